@@ -1,0 +1,119 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/image.h"
+
+namespace tc {
+
+/// The five faces of the app. font3 is the largest, font4 the smallest.
+enum class FontId { font1, font2, font3, font4, font5 };
+inline constexpr int kFontCount = 5;
+const char* fontName(FontId f);
+
+/// Measures text in a font. The SDL fonts implement it; tests use fixed metrics.
+class FontMetrics {
+ public:
+  virtual ~FontMetrics() = default;
+  /// Width in units of one line of UTF-8 text (no "#" handling here).
+  virtual double width(FontId font, std::string_view line) const = 0;
+  /// The step between the lines of a plain (not wrapped) text with "#" breaks.
+  virtual double lineHeight(FontId font) const = 0;
+};
+
+/// One line of a laid-out text, relative to the text's top-left corner.
+struct TextLine {
+  std::string text;
+  double dy = 0;
+};
+
+/// Splits a text into the lines it is drawn as: "#" always starts a new line; with a wrap
+/// width, lines also break at blanks so that each fits, and a word wider than the wrap width
+/// stands whole on a line of its own. `step` is the distance between lines.
+std::vector<TextLine> layoutText(const FontMetrics& m, FontId font, std::string_view text,
+                                 std::optional<double> wrap, double step);
+
+/// Width of a text with "#" breaks: that of its widest line.
+double textWidth(const FontMetrics& m, FontId font, std::string_view text);
+
+struct ImageOp {
+  ImagePtr image;
+  std::string element;
+  int frame = 0;
+  double x = 0, y = 0, w = 0, h = 0;
+  double xscale = 1, yscale = 1;
+  Color tint = kWhite;
+  double alpha = 1;
+};
+
+struct TextOp {
+  std::string text;
+  double x = 0, y = 0, w = 0;
+  FontId font = FontId::font1;
+  Color color = kWhite;
+  std::optional<double> wrap, step;
+  double angle = 0;  ///< degrees, counter-clockwise about (x, y)
+  std::vector<TextLine> lines;
+};
+
+/// A one-unit horizontal line whose colour runs evenly from `from` at x0 to `to` at x1.
+struct LineOp {
+  double x0 = 0, x1 = 0, y = 0;
+  Color from, to;
+};
+
+using DrawOp = std::variant<ImageOp, TextOp, LineOp>;
+
+/// The drawing interface elements call. It keeps the shared drawing state (font and text
+/// colour, which stay in force across elements and frames) and records every call as a
+/// DrawOp in content coordinates; the renderer replays the ops, the trace prints them.
+class Canvas {
+ public:
+  explicit Canvas(const FontMetrics& metrics) : metrics_(metrics) {}
+
+  void setFont(FontId f) { font_ = f; }
+  void setColor(Color c) { color_ = c; }
+  FontId font() const { return font_; }
+  Color color() const { return color_; }
+
+  /// Plain text, top-left at (x, y); "#" breaks lines at the font's line height.
+  void text(double x, double y, std::string_view s);
+  /// Wrapped text: lines `step` apart, broken to fit `wrap` units.
+  void textWrapped(double x, double y, std::string_view s, double step, double wrap);
+  /// Wrapped text turned counter-clockwise by `angle` degrees about (x, y).
+  void textRotated(double x, double y, std::string_view s, double angle, double step, double wrap);
+  /// Plain text centred on the 480-unit content: x = (480 - width) / 2.
+  void textCentred(double y, std::string_view s);
+  /// Width of a text in the current font (widest line).
+  double width(std::string_view s) const;
+
+  /// An image frame at its own size times the scales; a null image draws nothing.
+  void image(const ImagePtr& img, int frame, double x, double y, double xscale = 1,
+             double yscale = 1, Color tint = kWhite, double alpha = 1);
+  /// A one-unit gradient line from x0 to x1 at y.
+  void line(double x0, double x1, double y, Color from, Color to);
+
+  /// The name recorded with image ops: the element whose draw is running.
+  void setElement(std::string name) { element_ = std::move(name); }
+  std::vector<DrawOp> takeOps();
+  const FontMetrics& metrics() const { return metrics_; }
+
+ private:
+  void addText(double x, double y, std::string_view s, std::optional<double> wrap,
+               std::optional<double> step, double angle);
+
+  const FontMetrics& metrics_;
+  FontId font_ = FontId::font1;
+  Color color_ = kWhite;
+  std::string element_;
+  std::vector<DrawOp> ops_;
+};
+
+inline constexpr double kContentWidth = 480;
+inline constexpr double kDisplayHeight = 800;
+
+}  // namespace tc

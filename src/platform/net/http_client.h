@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace tc {
+
+/// The HTTP client on libcurl's multi interface, driven by poll() once a frame.
+class CurlHttpClient : public HttpClient {
+ public:
+  CurlHttpClient();
+  ~CurlHttpClient() override;
+  RequestId get(const std::string& url) override;
+  std::vector<HttpReply> poll() override;
+  /// Blocks until every request in flight has ended; its replies come with the next poll().
+  void finishAll();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tc

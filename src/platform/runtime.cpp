@@ -1,0 +1,250 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/link.h"
+
+namespace tc {
+
+void Element::armTimer(int frames) {
+  assert(clock_ && "arm timers only on elements that belong to a screen");
+  timerDue_ = (clock_ ? *clock_ : 0) + std::max(frames, 0);
+}
+
+App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
+         AppState* state)
+    : order_(std::move(order)), services_(services), canvas_(metrics), state_(state) {}
+
+const ScreenDef* App::def(const std::string& name) const {
+  for (const ScreenDef& d : order_)
+    if (d.name == name) return &d;
+  return nullptr;
+}
+
+void App::start(const std::string& name) {
+  assert(!order_.empty() && "the app needs at least one screen");
+  enter(name.empty() ? order_.front().name : name);
+  settle();
+}
+
+void App::setStartOverride(std::string from, std::string to) {
+  overrideFrom_ = std::move(from);
+  overrideTo_ = std::move(to);
+}
+
+void App::goTo(const std::string& screen) {
+  if (!ended_) pendingScreen_ = screen;
+}
+
+void App::goNext() {
+  if (!overrideTo_.empty() && screen_.name == overrideFrom_) return goTo(overrideTo_);
+  for (size_t i = 0; i + 1 < order_.size(); ++i)
+    if (order_[i].name == screen_.name) return goTo(order_[i + 1].name);
+}
+
+void App::end() {
+  if (ended_) return;
+  ended_ = true;
+  pendingScreen_.reset();
+  events_.push_back({AppEvent::Kind::exit, ""});
+}
+
+void App::openLink(const std::string& text) {
+  std::optional<std::string> url = safeBrowserLink(text);
+  if (!url) return;
+  events_.push_back({AppEvent::Kind::openUrl, *url});
+  if (services_.browser) services_.browser->open(*url);
+}
+
+void App::showDialog(const std::string& text) {
+  events_.push_back({AppEvent::Kind::dialog, text});
+  if (services_.dialog) services_.dialog->show(text);
+}
+
+void App::setFill(Color c, bool on) {
+  screen_.fill = c;
+  screen_.fillOn = on;
+}
+
+void App::enter(const std::string& name) {
+  const ScreenDef* d = def(name);
+  assert(d && "unknown screen");
+  if (!d) return;
+  screen_.elements.clear();  // the old screen's elements go, their timers with them
+  screen_.name = d->name;
+  screen_.viewTop = 0;
+  screen_.fill = d->fill;
+  screen_.fillOn = d->fillOn;
+  events_.push_back({AppEvent::Kind::screen, d->name});
+  if (!d->build) return;
+  for (Element& e : d->build(*this)) {
+    add(std::move(e));
+    if (switched()) return;
+  }
+}
+
+Element& App::add(Element e) {
+  screen_.elements.push_back(std::make_unique<Element>(std::move(e)));
+  Element& el = *screen_.elements.back();
+  el.clock_ = &frameNumber_;
+  if (el.pin) {
+    el.x = el.pin->x;
+    el.y = screen_.viewTop + el.pin->dy;
+  }
+  call(el.onCreate, el);
+  return el;
+}
+
+Element* App::find(const std::string& name) {
+  for (auto& e : screen_.elements)
+    if (e->name == name) return e.get();
+  return nullptr;
+}
+
+void App::settle() {
+  while (pendingScreen_ && !ended_) {
+    std::string next = *pendingScreen_;
+    pendingScreen_.reset();
+    enter(next);
+  }
+}
+
+void App::call(const Handler& h, Element& e) {
+  if (h) h(e, *this);
+}
+
+// Each dispatch walks the elements by index, since a handler may add elements, and stops as
+// soon as a handler has asked for another screen: the rest of this screen is discarded.
+#define TC_EACH_ELEMENT(var)                                          \
+  for (size_t i_ = 0; i_ < screen_.elements.size() && !switched(); ++i_) \
+    if (Element& var = *screen_.elements[i_]; true)
+
+void App::runTimers() {
+  TC_EACH_ELEMENT(e) {
+    if (e.timerDue_ < 0 || e.timerDue_ > frameNumber_) continue;
+    e.timerDue_ = -1;
+    call(e.onTimer, e);
+  }
+  settle();
+}
+
+void App::deliverReplies() {
+  if (!services_.http) return;
+  for (const HttpReply& reply : services_.http->poll()) {
+    TC_EACH_ELEMENT(e) {
+      if (e.onHttpReply) e.onHttpReply(e, *this, reply);
+    }
+    settle();
+  }
+}
+
+bool App::isOver(const Element& e) const {
+  if (!e.image || pointerX_ < 0) return false;
+  const double w = e.image->frameWidth() * e.xscale;
+  const double h = e.image->frameHeight() * e.yscale;
+  const double x0 = std::min(e.x, e.x + w), x1 = std::max(e.x, e.x + w);
+  const double y0 = std::min(e.y, e.y + h), y1 = std::max(e.y, e.y + h);
+  const double px = pointerX_, py = pointerContentY();
+  return px >= x0 && px < x1 && py >= y0 && py < y1;
+}
+
+void App::updatePointerOver() {
+  TC_EACH_ELEMENT(e) {
+    const bool now = isOver(e);
+    if (now == e.over_) continue;
+    e.over_ = now;
+    if (e.hoverTint) {
+      e.tint = now ? kLime : kWhite;
+      e.alpha = 1;
+    }
+    call(now ? e.onEnter : e.onLeave, e);
+  }
+  settle();
+}
+
+void App::applyInput(const InputEvent& ev) {
+  if (ev.hasPosition) {
+    pointerX_ = ev.x;
+    pointerY_ = ev.y;
+  }
+  if (ev.kind == InputEvent::Kind::back) {
+    TC_EACH_ELEMENT(e) { call(e.onBack, e); }
+    return settle();
+  }
+  updatePointerOver();
+  if (switched()) return;
+  if (ev.kind == InputEvent::Kind::down) buttonDown_ = true;
+  if (ev.kind == InputEvent::Kind::up) buttonDown_ = false;
+  if (ev.kind == InputEvent::Kind::move) return;
+  TC_EACH_ELEMENT(e) {
+    if (!isOver(e)) continue;
+    call(ev.kind == InputEvent::Kind::down ? e.onPress : e.onRelease, e);
+  }
+  settle();
+}
+
+void App::deliverHolds() {
+  if (!buttonDown_) return;
+  TC_EACH_ELEMENT(e) {
+    if (e.onHold && isOver(e)) call(e.onHold, e);
+  }
+  settle();
+}
+
+void App::update() {
+  TC_EACH_ELEMENT(e) {
+    if (e.animSpeed != 0 && e.image && e.image->frames() > 0) {
+      e.frame = std::fmod(e.frame + e.animSpeed, static_cast<double>(e.image->frames()));
+      if (e.frame < 0) e.frame += e.image->frames();
+    }
+    if (e.pin) {
+      e.x = e.pin->x;
+      e.y = screen_.viewTop + e.pin->dy;
+    }
+    call(e.onUpdate, e);
+  }
+  settle();
+}
+
+void App::draw(FrameRecord& rec) {
+  rec.fill = screen_.fillOn ? std::optional<Color>(screen_.fill) : std::nullopt;
+  canvas_.takeOps();
+  for (auto& ptr : screen_.elements) {
+    Element& e = *ptr;
+    canvas_.setElement(e.name);
+    if (e.onDraw)
+      e.onDraw(e, *this);
+    else
+      canvas_.image(e.image, static_cast<int>(e.frame), e.x, e.y, e.xscale, e.yscale, e.tint,
+                    e.alpha);
+  }
+  rec.ops = canvas_.takeOps();
+}
+
+#undef TC_EACH_ELEMENT
+
+FrameRecord App::frame(const std::vector<InputEvent>& input) {
+  FrameRecord rec;
+  rec.number = frameNumber_;
+  if (!ended_) {
+    runTimers();
+    deliverReplies();
+    updatePointerOver();
+    for (const InputEvent& ev : input) {
+      if (ended_) break;
+      applyInput(ev);
+    }
+    deliverHolds();
+    update();
+  }
+  rec.screen = screen_.name;
+  rec.viewTop = screen_.viewTop;
+  draw(rec);
+  rec.events.swap(events_);
+  ++frameNumber_;
+  return rec;
+}
+
+}  // namespace tc

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace tc {
+
+/// Identity of an HTTP request, as returned when it is sent. 0 is never a valid identity.
+using RequestId = std::uint64_t;
+
+/// One reply event of the HTTP client. `complete` is false when the transfer failed (refused,
+/// cut off, stalled, too large) or is still under way; the body is set only when complete.
+/// The server's status code plays no part: a complete 500 page is a complete reply.
+struct HttpReply {
+  RequestId id = 0;
+  bool complete = false;
+  std::string body;
+};
+
+/// An asynchronous GET. The frame loop calls poll() once a frame and hands each reply to the
+/// current screen's elements.
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  virtual RequestId get(const std::string& url) = 0;
+  virtual std::vector<HttpReply> poll() = 0;
+};
+
+/// How a remote picture is cut and cleaned once it arrives.
+struct ImageLoadSettings {
+  int frames = 1;                 ///< the whole picture is one frame
+  bool removeBackground = false;  ///< no colour made transparent
+  bool smooth = false;            ///< no smoothing of edges
+  bool originTopLeft = true;
+};
+
+/// Starts a background download of a picture and returns its handle at once. The handle
+/// reports 0 x 0 until the picture has arrived and for ever after a failed load. `name` is
+/// the bank name that the handle reports.
+class ImageLoader {
+ public:
+  virtual ~ImageLoader() = default;
+  virtual ImagePtr load(const std::string& url, const std::string& name,
+                        const ImageLoadSettings& settings) = 0;
+};
+
+/// Whether the device has a usable connection. Answers at once and sends nothing.
+class Network {
+ public:
+  virtual ~Network() = default;
+  virtual bool available() const = 0;
+};
+
+/// The modal message dialog: "#" starts a new line; returns when the user has closed it.
+class Dialog {
+ public:
+  virtual ~Dialog() = default;
+  virtual void show(const std::string& text) = 0;
+};
+
+/// Hands a link to the system's browser. Links reach it already checked by safeBrowserLink.
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  virtual void open(const std::string& url) = 0;
+};
+
+struct LocalDate {
+  int day = 1, month = 1, year = 2000;
+};
+
+/// The device's local date, read every time it is asked.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDate today() const = 0;
+};
+
+}  // namespace tc

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// the notice element aviso.
+Element makeAviso();
+
+}  // namespace tc

@@ -1,0 +1,48 @@
+#include "ui/header.h"
+
+#include "feed/app_state.h"
+
+namespace tc {
+
+namespace {
+
+const char* monthName(int month) {
+  static const char* const names[12] = {"Enero",   "Febrero",   "Marzo",      "Abril",
+                                        "Mayo",    "Junio",     "Julio",      "Agosto",
+                                        "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  return month >= 1 && month <= 12 ? names[month - 1] : " ";
+}
+
+}  // namespace
+
+std::string longDate(const LocalDate& d) {
+  return std::to_string(d.day) + " de " + monthName(d.month) + " de " + std::to_string(d.year);
+}
+
+std::string shortDate(const LocalDate& d) {
+  return std::to_string(d.day) + "/" + monthName(d.month) + "/" + std::to_string(d.year);
+}
+
+LocalDate today(App& app) {
+  const Clock* clock = app.services().clock;
+  return clock ? clock->today() : LocalDate{};
+}
+
+void separatorLine(Canvas& c, double y) { c.line(0, kContentWidth, y, kLime, kGreen); }
+
+void drawContentHeader(App& app, std::string_view title) {
+  Canvas& c = app.canvas();
+  c.setColor(kWhite);
+  c.setFont(FontId::font1);
+  c.textCentred(120, app.state().model.estado);
+  c.textCentred(150, title);
+  separatorLine(c, 190);
+  c.textCentred(200, longDate(today(app)));
+}
+
+void drawFooterOrnament(App& app, double y) {
+  const Art* art = app.services().art;
+  app.canvas().image(art ? art->image("h5") : nullptr, 0, 78, y);
+}
+
+}  // namespace tc

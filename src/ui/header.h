@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// "5 de Marzo de 2026".
+std::string longDate(const LocalDate& d);
+/// "5/Marzo/2026".
+std::string shortDate(const LocalDate& d);
+/// The device's date now (read every time).
+LocalDate today(App& app);
+
+/// A one-unit line across the full width at y, lime at x 0 to green at x 480.
+void separatorLine(Canvas& c, double y);
+/// The content header: white font1, estado centred at y 120, the title centred at 150, a
+/// separator line at 190, the long date centred at 200. Leaves white and font1 in force.
+void drawContentHeader(App& app, std::string_view title);
+/// The footer ornament h5, frame 0, at (78, y).
+void drawFooterOrnament(App& app, double y);
+
+}  // namespace tc

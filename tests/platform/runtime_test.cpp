@@ -1,0 +1,155 @@
+#include "platform/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+
+namespace tc {
+namespace {
+
+using test::back;
+using test::down;
+using test::move;
+using test::up;
+
+/// A screen of two overlapping 100 x 100 elements "a" at (0, 0) and "b" at (50, 0), each
+/// recording the events it receives as "<name>:<event>@<frame>".
+struct EventRig {
+  test::Rig rig;
+  std::vector<std::string> log;
+  std::shared_ptr<test::FakeImage> box = std::make_shared<test::FakeImage>("box", 100, 100);
+
+  Element recorder(const std::string& name, double x) {
+    Element e;
+    e.name = name;
+    e.x = x;
+    e.image = box;
+    auto rec = [this, name](const char* what) {
+      return [this, name, what](Element&, App& app) {
+        log.push_back(name + ":" + what + "@" + std::to_string(app.frameNumber()));
+      };
+    };
+    e.onEnter = rec("enter");
+    e.onLeave = rec("leave");
+    e.onPress = rec("press");
+    e.onHold = rec("hold");
+    e.onRelease = rec("release");
+    e.onBack = rec("back");
+    return e;
+  }
+
+  App makeApp() {
+    std::vector<ScreenDef> screens{{"s", kBlack, true, [this](App&) {
+                                      return std::vector<Element>{recorder("a", 0),
+                                                                  recorder("b", 50)};
+                                    }}};
+    return App(screens, rig.services(), rig.metrics, &rig.state);
+  }
+};
+
+TEST(RuntimeInput, EventRules) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<InputEvent>> frames;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"slide onto an element: no press, hold from the first frame over it",
+       {{down(200, 50)}, {move(20, 50)}, {}},
+       {"a:enter@1", "a:hold@1", "a:hold@2"}},
+      {"press and release over the element",
+       {{down(20, 50)}, {up(20, 50)}},
+       {"a:enter@0", "a:press@0", "a:hold@0", "a:release@1"}},
+      {"release off the element",
+       {{down(20, 50)}, {up(300, 50)}},
+       {"a:enter@0", "a:press@0", "a:hold@0", "a:leave@1"}},
+      {"overlapping elements both receive the event",
+       {{down(70, 50)}},
+       {"a:enter@0", "b:enter@0", "a:press@0", "b:press@0", "a:hold@0", "b:hold@0"}},
+      {"back key wherever the pointer is",
+       {{move(400, 700), back()}},
+       {"a:back@0", "b:back@0"}},
+      {"enter and leave once each",
+       {{move(10, 10)}, {move(20, 20)}, {move(300, 300)}, {move(310, 310)}},
+       {"a:enter@0", "a:leave@2"}},
+  };
+  for (const Case& c : cases) {
+    EventRig r;
+    App app = r.makeApp();
+    app.start();
+    for (const auto& input : c.frames) app.frame(input);
+    EXPECT_EQ(r.log, c.expected) << c.what;
+  }
+}
+
+TEST(RuntimeTimers, RunOutAfterTheirFramesAndGoWithTheScreen) {
+  test::Rig rig;
+  std::vector<std::string> fired;
+  auto timed = [&fired](const std::string& name, int frames) {
+    Element e;
+    e.name = name;
+    e.image = std::make_shared<test::FakeImage>("box", 100, 100);
+    e.onCreate = [frames](Element& self, App&) { self.armTimer(frames); };
+    e.onTimer = [&fired, name](Element&, App& app) {
+      fired.push_back(name + "@" + std::to_string(app.frameNumber()));
+    };
+    e.onPress = [](Element&, App& app) { app.goTo(app.screenName() == "one" ? "two" : "one"); };
+    return e;
+  };
+  std::vector<ScreenDef> screens{
+      {"one", kBlack, true, [&](App&) { return std::vector<Element>{timed("one", 5)}; }},
+      {"two", kBlack, true, [&](App&) { return std::vector<Element>{timed("two", 10)}; }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  for (int f = 0; f < 7; ++f) app.frame({});  // frames 0 to 6: "one" runs out in frame 5
+  app.frame({test::down(10, 10)});             // frame 7: to "two", armed for frame 17
+  app.frame({test::up(10, 10)});
+  for (int f = 9; f < 12; ++f) app.frame({});
+  app.frame({test::down(10, 10)});  // frame 12: back to "one" before "two" ran out
+  for (int f = 13; f < 20; ++f) app.frame({});
+  EXPECT_EQ(fired, (std::vector<std::string>{"one@5", "one@17"}));
+}
+
+TEST(RuntimePinning, PinnedElementFollowsAScrollStepInTheSameFrame) {
+  test::Rig rig;
+  auto img = std::make_shared<test::FakeImage>("bar", 40, 40);
+  Element arrow;
+  arrow.name = "arrow";
+  arrow.image = img;
+  arrow.pin = Pin{1, 479};
+  arrow.onHold = [](Element&, App& app) { app.setViewTop(app.viewTop() + 20); };
+  std::vector<ScreenDef> screens{
+      {"s", kBlack, true, [&](App&) { return std::vector<Element>{arrow}; }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  FrameRecord rec = app.frame({down(10, 490)});
+  ASSERT_EQ(rec.viewTop, 20);
+  auto images = test::ofKind<ImageOp>(rec.ops);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].y, 20 + 479);
+  // The pointer still lies over the arrow on the display, so the hold goes on.
+  rec = app.frame({});
+  EXPECT_EQ(rec.viewTop, 40);
+}
+
+TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
+  test::Rig rig;
+  Element hop;
+  hop.name = "hop";
+  hop.onCreate = [](Element&, App& app) { app.goNext(); };
+  std::vector<ScreenDef> screens{{"a", kBlack, true, nullptr},
+                                 {"b", kBlack, true, [&](App&) { return std::vector<Element>{hop}; }},
+                                 {"c", kBlack, true, nullptr}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  app.goNext();
+  FrameRecord rec = app.frame({});
+  EXPECT_EQ(rec.screen, "c");
+  std::vector<std::string> entered;
+  for (const AppEvent& ev : rec.events)
+    if (ev.kind == AppEvent::Kind::screen) entered.push_back(ev.text);
+  EXPECT_EQ(entered, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
+}  // namespace tc
