@@ -1,11 +1,57 @@
-// Placeholder until the element is built: it draws nothing.
 #include "screens/timed/advert_banner.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "feed/app_state.h"
 
 namespace tc {
 
+namespace {
+
+constexpr int kAdverts = 5;
+constexpr double kRotation = 6;  ///< the `active` that rotates through all the adverts
+
+struct BannerState {
+  int check = 0;  ///< 1 once this visit's fixed advert was chosen
+};
+
+/// Shows bank advert p<n> when n is 1 to 5. A bank without that handle (the loads were never
+/// started) leaves the banner on its own image rather than an empty gap at the bottom.
+void showAdvert(Element& self, App& app, double n) {
+  if (n < 1 || n > kAdverts || n != std::floor(n)) return;
+  if (ImagePtr img = app.state().bank.get("p" + std::to_string(static_cast<int>(n))))
+    self.image = img;
+}
+
+}  // namespace
+
 Element makeBanerPublicidad() {
+  auto st = std::make_shared<BannerState>();
   Element e;
-  e.name = "the";
+  e.name = "baner_publicidad";
+  e.pin = Pin{0, 768};
+  e.onCreate = [st](Element& self, App& app) {
+    if (const Art* art = app.services().art) self.image = art->image("baner_publicidad");
+    app.state().pon = 0;
+    st->check = 0;
+    self.armTimer(seconds(1));
+  };
+  e.onTimer = [](Element& self, App& app) {
+    self.armTimer(seconds(4));
+    double& pon = app.state().pon;
+    pon += 1;
+    if (pon > kAdverts) pon = 1;
+  };
+  e.onUpdate = [st](Element& self, App& app) {
+    const double active = app.state().model.active;
+    if (active == kRotation) showAdvert(self, app, app.state().pon);
+    if (active > 0 && active < kRotation && st->check == 0) {
+      showAdvert(self, app, active);
+      st->check = 1;
+    }
+  };
   return e;
 }
 

@@ -3,7 +3,9 @@
 
 namespace tc {
 
-/// the advert banner baner_publicidad.
+/// The advert banner baner_publicidad, pinned 768 units below the view top. The feed's
+/// `active` picks one advert (1 to 5) for the whole visit, or (6) a rotation through the
+/// bank's p1 to p5, one every 4 seconds after a first second of the banner's own image.
 Element makeBanerPublicidad();
 
 }  // namespace tc

@@ -3,7 +3,8 @@
 
 namespace tc {
 
-/// the notice element aviso.
+/// The notice element aviso: 60 frames after its screen is entered it shows the feed's
+/// `novedad` in the message dialog, once per run (the app-wide `bandera`).
 Element makeAviso();
 
 }  // namespace tc
