@@ -1,9 +1,26 @@
 #pragma once
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "feed/content_model.h"
 #include "platform/runtime.h"
 
 namespace tc {
+
+/// The letters of the bank's slot sections, in the order their loads start: news, satellite,
+/// weather, storms, data, information, adverts. Handle "s3" is slot 3 of section 's'.
+inline constexpr std::string_view kSlotSections = "nsctdip";
+
+/// The slots of the section with that letter (empty for any other letter).
+std::span<const ImageSlot> sectionSlots(const ContentModel& m, char letter);
+
+/// The feed slot whose scale the view `name` uses ("s3": arraysat slot 3), or nullptr for
+/// ban1, ban2 and unknown names.
+const ImageSlot* viewSlot(const ContentModel& m, std::string_view name);
+
+/// The art a view shows when the network was not available at its creation.
+inline constexpr const char* kViewOwnImage = "vista";
 
 /// Creates the image view of a bank image on the current screen at (x, y) and runs its
 /// create handler at once, so its published height ("alto" + name) is in the bank when this

@@ -1,9 +1,27 @@
-// Placeholder until the image loads are built.
 #include "feed/preload.h"
+
+#include "feed/app_state.h"
+#include "feed/image_view.h"
 
 namespace tc {
 
-void scripImagenIni(App&) {}
+void scripImagenIni(App& app) {
+  const Services& s = app.services();
+  if (!s.network || !s.network->available() || !s.images) return;
+  const ContentModel& m = app.state().model;
+  ImageBank& bank = app.state().bank;
+  const ImageLoadSettings settings;  // one frame, no background removal, no smoothing
+  auto load = [&](const std::string& name, const std::string& link) {
+    bank.handles[name] = s.images->load(link, name, settings);
+  };
+  load("ban1", m.baner1);
+  load("ban2", m.baner2);
+  for (char letter : kSlotSections) {
+    std::span<const ImageSlot> slots = sectionSlots(m, letter);
+    for (size_t i = 0; i < slots.size(); ++i)
+      load(std::string(1, letter) + std::to_string(i + 1), slots[i].link);
+  }
+}
 
 std::vector<Element> precargaElements() {
   Element e;

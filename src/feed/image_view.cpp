@@ -1,0 +1,58 @@
+#include "feed/image_view.h"
+
+#include "feed/app_state.h"
+
+namespace tc {
+
+std::span<const ImageSlot> sectionSlots(const ContentModel& m, char letter) {
+  switch (letter) {
+    case 'n': return m.arraynot;
+    case 's': return m.arraysat;
+    case 'c': return m.arraycli;
+    case 't': return m.arraytor;
+    case 'd': return m.arraydatos;
+    case 'i': return m.arrayinf;
+    case 'p': return m.arraypub;
+    default: return {};
+  }
+}
+
+const ImageSlot* viewSlot(const ContentModel& m, std::string_view name) {
+  if (name.size() != 2 || name[1] < '1' || name[1] > '9') return nullptr;
+  std::span<const ImageSlot> slots = sectionSlots(m, name[0]);
+  const size_t index = static_cast<size_t>(name[1] - '1');
+  return index < slots.size() ? &slots[index] : nullptr;
+}
+
+namespace {
+
+bool online(App& app) {
+  const Network* n = app.services().network;
+  return n && n->available();
+}
+
+/// Takes the bank image if online, scales by the slot's strech and publishes the drawn height.
+void createSlotView(Element& self, App& app, const ImageSlot& slot) {
+  if (online(app)) self.image = app.state().bank.get(self.name);
+  self.xscale = self.yscale = 0.01 * slot.strech;
+  const double h = self.image ? self.image->frameHeight() * self.yscale : 0;
+  app.state().bank.heights["alto" + self.name] = h;
+}
+
+}  // namespace
+
+Element& createImageView(App& app, const std::string& name, double x, double y) {
+  Element e;
+  e.name = name;
+  e.x = x;
+  e.y = y;
+  if (const Art* art = app.services().art) e.image = art->image(kViewOwnImage);
+  e.onCreate = [](Element& self, App& a) {
+    if (const ImageSlot* slot = viewSlot(a.state().model, self.name))
+      return createSlotView(self, a, *slot);
+    if (online(a)) self.image = a.state().bank.get(self.name);  // ban1, ban2: no scale
+  };
+  return app.add(std::move(e));
+}
+
+}  // namespace tc
