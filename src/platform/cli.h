@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/services.h"
+
+namespace tc {
+
+struct Screenshot {
+  long long frame = 0;
+  std::string file;
+};
+
+/// The command line of tarvik-clima.
+struct Options {
+  std::string server;
+  std::optional<std::string> storage;
+  bool offline = false;
+  bool headless = false;
+  bool fast = false;
+  std::optional<long long> frames;
+  std::optional<std::string> input;
+  std::vector<Screenshot> screenshots;
+  std::optional<std::string> trace;
+  std::optional<LocalDate> date;
+  std::optional<std::string> start;
+  bool help = false;
+  bool version = false;
+};
+
+/// Parses the arguments after the program name. On a bad option, a missing or bad value or
+/// a bad URL, `error` holds one line saying what is wrong.
+struct CommandLine {
+  Options options;
+  std::string error;
+};
+CommandLine parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
+
+/// The --help text.
+std::string usage();
+
+/// Scripted input: the events of each frame, in file order.
+struct InputScript {
+  std::map<long long, std::vector<InputEvent>> frames;
+  std::string error;  ///< "line N: ..." for the first bad line; empty when all is well
+};
+/// Parses `FRAME KIND [X Y]` lines; blank lines and lines starting with ";" are ignored.
+InputScript parseInputScript(std::string_view text);
+
+/// "YYYY-MM-DD" as a calendar date, or nothing.
+std::optional<LocalDate> parseDate(std::string_view text);
+
+}  // namespace tc

@@ -1,0 +1,112 @@
+#include "platform/cli.h"
+
+#include <gtest/gtest.h>
+
+namespace tc {
+namespace {
+
+const char* const kDefault = "http://127.0.0.1:8080";
+
+TEST(CommandLine, ParsesEveryOption) {
+  auto cl = parseCommandLine({"--server", "https://tarvik.example/x", "--storage", "/tmp/s",
+                              "--offline", "--headless", "--fast", "--frames", "200",
+                              "--input", "in.txt", "--screenshot", "5:a.png",
+                              "--screenshot=199:dir/b:c.png", "--trace", "t.jsonl", "--date",
+                              "2024-02-29", "--start", "Menu"},
+                             kDefault);
+  ASSERT_EQ(cl.error, "");
+  const Options& o = cl.options;
+  EXPECT_EQ(o.server, "https://tarvik.example/x");
+  EXPECT_EQ(o.storage, "/tmp/s");
+  EXPECT_TRUE(o.offline && o.headless && o.fast);
+  EXPECT_EQ(o.frames, 200);
+  EXPECT_EQ(o.input, "in.txt");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0].frame, 5);
+  EXPECT_EQ(o.screenshots[1].frame, 199);
+  EXPECT_EQ(o.screenshots[1].file, "dir/b:c.png");
+  EXPECT_EQ(o.trace, "t.jsonl");
+  ASSERT_TRUE(o.date);
+  EXPECT_EQ(o.date->day, 29);
+  EXPECT_EQ(o.date->month, 2);
+  EXPECT_EQ(o.date->year, 2024);
+  EXPECT_EQ(o.start, "Menu");
+}
+
+TEST(CommandLine, DefaultsAndFlags) {
+  auto none = parseCommandLine({}, kDefault);
+  EXPECT_EQ(none.error, "");
+  EXPECT_EQ(none.options.server, kDefault);
+  EXPECT_FALSE(none.options.headless || none.options.fast || none.options.frames);
+  EXPECT_TRUE(parseCommandLine({"--help"}, kDefault).options.help);
+  EXPECT_TRUE(parseCommandLine({"--version"}, kDefault).options.version);
+}
+
+TEST(CommandLine, Errors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown option: --bogus (see --help)"},
+      {{"stray"}, "unknown option: stray (see --help)"},
+      {{"--headless=1"}, "unknown option: --headless=1 (see --help)"},
+      {{"--frames"}, "option --frames needs a value"},
+      {{"--frames", "-1"}, "bad value for --frames: \"-1\""},
+      {{"--frames", "10x"}, "bad value for --frames: \"10x\""},
+      {{"--server", "ftp://host/"}, "bad value for --server: \"ftp://host/\""},
+      {{"--server", "http://"}, "bad value for --server: \"http://\""},
+      {{"--server", "http://a b/"}, "bad value for --server: \"http://a b/\""},
+      {{"--server", "http://u@evil/"}, "bad value for --server: \"http://u@evil/\""},
+      {{"--screenshot", "5"}, "bad value for --screenshot: \"5\""},
+      {{"--screenshot", "x:a.png"}, "bad value for --screenshot: \"x:a.png\""},
+      {{"--screenshot", "5:"}, "bad value for --screenshot: \"5:\""},
+      {{"--date", "2023-02-29"}, "bad value for --date: \"2023-02-29\""},
+      {{"--date", "2024-13-01"}, "bad value for --date: \"2024-13-01\""},
+      {{"--date", "24-1-1"}, "bad value for --date: \"24-1-1\""},
+      {{"--trace", ""}, "bad value for --trace: \"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error, c.error);
+}
+
+std::string show(const InputScript& s) {
+  std::string out;
+  static const char* const kinds[] = {"move", "down", "up", "back"};
+  for (const auto& [frame, events] : s.frames)
+    for (const InputEvent& e : events) {
+      out += std::to_string(frame) + " " + kinds[static_cast<int>(e.kind)];
+      if (e.hasPosition) out += " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y));
+      out += ";";
+    }
+  return out;
+}
+
+TEST(InputScript, Parses) {
+  struct Case {
+    std::string text, events, error;
+  };
+  const std::vector<Case> cases = {
+      {"", "", ""},
+      {"; a comment\n\n   \n", "", ""},
+      {"3 down 10 20\n3 up\n1 move 5.5 6\n4 up 7 8\r\n9 back\n",
+       "1 move 5,6;3 down 10,20;3 up;4 up 7,8;9 back;", ""},
+      {"0 move 1 2\nx move 1 2\n", "", "line 2: bad frame number \"x\""},
+      {"-1 back\n", "", "line 1: bad frame number \"-1\""},
+      {"5\n", "", "line 1: missing event kind"},
+      {"5 click 1 2\n", "", "line 1: unknown event kind \"click\""},
+      {"5 move\n", "", "line 1: \"move\" takes X Y"},
+      {"5 down 1\n", "", "line 1: \"down\" takes X Y"},
+      {"5 up 1\n", "", "line 1: \"up\" takes X Y"},
+      {"5 move 1 2 3\n", "", "line 1: \"move\" takes X Y"},
+      {"5 move 1 nan\n", "", "line 1: \"move\" takes X Y"},
+      {"5 back 1 2\n", "", "line 1: \"back\" takes nothing"},
+  };
+  for (const Case& c : cases) {
+    InputScript s = parseInputScript(c.text);
+    EXPECT_EQ(s.error, c.error) << c.text;
+    EXPECT_EQ(show(s), c.events) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tc

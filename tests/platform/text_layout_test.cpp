@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "platform/draw.h"
+#include "support/fakes.h"
+
+namespace tc {
+namespace {
+
+std::string joined(const std::vector<TextLine>& lines) {
+  std::string out;
+  for (const TextLine& l : lines) out += "[" + l.text + "]@" + std::to_string(int(l.dy));
+  return out;
+}
+
+TEST(TextLayout, WrapsAtBlanksAndHashes) {
+  test::FixedMetrics m;
+  struct Case {
+    std::string text;
+    std::optional<double> wrap;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {"uno dos tres", std::nullopt, "[uno dos tres]@0"},
+      {"uno#dos", std::nullopt, "[uno]@0[dos]@25"},
+      {"uno##dos#", std::nullopt, "[uno]@0[]@25[dos]@50[]@75"},
+      // "uno dos" is exactly 70 units: it fits a wrap of 70, not of 69.
+      {"uno dos tres", 70, "[uno dos]@0[tres]@25"},
+      {"uno dos tres", 69, "[uno]@0[dos]@25[tres]@50"},
+      {"a extraordinariamente b", 50, "[a]@0[extraordinariamente]@25[b]@50"},
+      {"extraordinariamente", 50, "[extraordinariamente]@0"},
+      {"uno dos#tres cuatro", 80, "[uno dos]@0[tres]@25[cuatro]@50"},
+      {"ñandú ñandú", 50, "[ñandú]@0[ñandú]@25"},
+      {"", 50, "[]@0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(joined(layoutText(m, FontId::font1, c.text, c.wrap, 25)), c.lines) << c.text;
+}
+
+TEST(TextLayout, WidthIsTheWidestLine) {
+  test::FixedMetrics m;
+  EXPECT_EQ(textWidth(m, FontId::font1, ""), 0);
+  EXPECT_EQ(textWidth(m, FontId::font1, "abc"), 30);
+  EXPECT_EQ(textWidth(m, FontId::font1, "ab#abcde#a"), 50);
+  EXPECT_EQ(textWidth(m, FontId::font1, "¡Año!"), 50);  // characters, not bytes
+}
+
+TEST(TextLayout, CentringUsesTheWidestLine) {
+  test::FixedMetrics m;
+  Canvas canvas(m);
+  canvas.textCentred(10, "ab#abcdef");
+  canvas.textCentred(30, std::string(60, 'x'));  // wider than the screen: x goes negative
+  auto texts = test::ofKind<TextOp>(canvas.takeOps());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].x, (480 - 60) / 2);
+  EXPECT_EQ(texts[0].w, 60);
+  EXPECT_EQ(texts[0].lines.size(), 2u);
+  EXPECT_EQ(texts[0].lines[1].dy, 20);  // plain text steps by the font's line height
+  EXPECT_EQ(texts[1].x, -60);
+}
+
+}  // namespace
+}  // namespace tc
