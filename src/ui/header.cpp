@@ -1,5 +1,7 @@
 #include "ui/header.h"
 
+#include <vector>
+
 #include "feed/app_state.h"
 
 namespace tc {
@@ -13,7 +15,20 @@ const char* monthName(int month) {
   return month >= 1 && month <= 12 ? names[month - 1] : " ";
 }
 
+/// An element that draws separator lines at the view top plus each of `offsets`.
+Element linesElement(const char* name, std::vector<double> offsets) {
+  Element e;
+  e.name = name;
+  e.onDraw = [offsets = std::move(offsets)](Element&, App& app) {
+    for (double dy : offsets) separatorLine(app.canvas(), app.viewTop() + dy);
+  };
+  return e;
+}
+
 }  // namespace
+
+Element makeLinesMenu() { return linesElement("lines_menu", {91, 92, 190, 191, 766, 767}); }
+Element makeLines2() { return linesElement("lines2", {91, 92, 766, 767}); }
 
 std::string longDate(const LocalDate& d) {
   return std::to_string(d.day) + " de " + monthName(d.month) + " de " + std::to_string(d.year);

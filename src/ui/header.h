@@ -18,6 +18,11 @@ void separatorLine(Canvas& c, double y);
 /// The content header: white font1, estado centred at y 120, the title centred at 150, a
 /// separator line at 190, the long date centred at 200. Leaves white and font1 in force.
 void drawContentHeader(App& app, std::string_view title);
+/// lines_menu: separator lines fixed on the display at view top + 91, 92, 190, 191, 766, 767.
+Element makeLinesMenu();
+/// lines2: separator lines fixed on the display at view top + 91, 92, 766, 767.
+Element makeLines2();
+
 /// The footer ornament h5, frame 0, at (78, y).
 void drawFooterOrnament(App& app, double y);
 

@@ -1,0 +1,65 @@
+#include "ui/banners.h"
+
+#include "feed/app_state.h"
+#include "ui/art_element.h"
+
+namespace tc {
+
+namespace {
+
+Element pinned(App& app, const char* name, double x, double dy) {
+  Element e = artElement(app, name, name);
+  e.pin = Pin{x, dy};
+  return e;
+}
+
+/// The banner switch, read on every entry: with control 1 the element shows bank `handle`.
+Handler bankImageWhenControlIsOne(const char* handle) {
+  return [handle](Element& self, App& app) {
+    if (app.state().model.control == 1) self.image = app.state().bank.get(handle);
+  };
+}
+
+}  // namespace
+
+Element makeBaner1(App& app) {
+  Element e = pinned(app, "baner1", 0, 0);
+  e.onCreate = bankImageWhenControlIsOne("ban1");
+  return e;
+}
+
+Element makeBanerReturn2(App& app) {
+  Element e = pinned(app, "baner_return2", 0, 0);
+  e.hoverTint = true;
+  e.onCreate = bankImageWhenControlIsOne("ban1");
+  e.onHold = goToScreen("Menu");
+  e.onBack = goToScreen("Menu");
+  return e;
+}
+
+std::vector<Element> bottomBar(App& app) {
+  constexpr double kBarDy = 776;
+  struct Icon {
+    const char* name;
+    double x;
+  };
+  static constexpr Icon kLinks[5] = {
+      {"logo2", 16}, {"play", 96}, {"face", 160}, {"youtube", 240}, {"tweet", 320}};
+  std::vector<Element> out;
+  out.push_back(pinned(app, "cinta", 0, 768));
+  for (int i = 0; i < 5; ++i) {
+    Element e = pinned(app, kLinks[i].name, kLinks[i].x, kBarDy);
+    e.hoverTint = true;
+    if (i == 0) e.onCreate = bankImageWhenControlIsOne("ban2");
+    const int social = i + 1;
+    e.onHold = [social](Element&, App& a) { a.openLink(a.state().model.social[social]); };
+    out.push_back(std::move(e));
+  }
+  Element exit = pinned(app, "pinter", 400, kBarDy);
+  exit.hoverTint = true;
+  exit.onHold = [](Element&, App& a) { a.end(); };
+  out.push_back(std::move(exit));
+  return out;
+}
+
+}  // namespace tc

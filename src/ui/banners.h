@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// baner1, the menu's top banner, pinned at the view top. Shows the bank's ban1 when the
+/// feed's control is 1.
+Element makeBaner1(App& app);
+
+/// baner_return2, the section screens' top banner: as baner1, and a hold on it or the Back
+/// key leads to Menu. Carries the hover tint.
+Element makeBanerReturn2(App& app);
+
+/// The ribbon cinta (view top + 768) and over it the bottom bar at view top + 776: logo2,
+/// play, face, youtube and tweet open social1 to social5 in every frame of a hold, pinter
+/// ends the app on a hold. logo2 shows the bank's ban2 when control is 1.
+std::vector<Element> bottomBar(App& app);
+
+}  // namespace tc

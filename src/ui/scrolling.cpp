@@ -1,0 +1,53 @@
+#include "ui/scrolling.h"
+
+#include "ui/art_element.h"
+
+namespace tc {
+
+namespace {
+
+constexpr double kBarDy = 92;
+constexpr double kArrowStep = 20, kDragStep = 15;
+
+Element pinnedControl(App& app, const char* name, double dy, Handler hold) {
+  Element e = artElement(app, name, name);
+  e.pin = Pin{1, dy};
+  e.onHold = std::move(hold);
+  return e;
+}
+
+}  // namespace
+
+void dragStep(App& app, Element& tracker, double limit) {
+  // The tracker's y is changed by nothing but this step, which runs at most once a frame, so
+  // the y it holds here is the one it had at the end of the previous frame.
+  const double previous = tracker.y;
+  tracker.y = app.pointerContentY();
+  const double top = app.viewTop();
+  if (tracker.y < previous && top + 160 > 100)
+    app.setViewTop(top - kDragStep);
+  else if (tracker.y > previous && top + 160 < limit)
+    app.setViewTop(top + kDragStep);
+}
+
+std::vector<Element> scrollControls(App& app, const char* dragBar, double limit) {
+  std::vector<Element> out;
+  out.push_back(pinnedControl(app, "barra_up_no", 160, [](Element&, App& a) {
+    if (a.viewTop() > 10) a.setViewTop(a.viewTop() - kArrowStep);
+  }));
+  out.push_back(pinnedControl(app, "barra_down_no", 479, [](Element&, App& a) {
+    if (a.viewTop() < 3100) a.setViewTop(a.viewTop() + kArrowStep);
+  }));
+  Element bar = pinnedControl(app, dragBar, kBarDy, [limit](Element&, App& a) {
+    if (Element* tracker = a.find("point")) dragStep(a, *tracker, limit);
+  });
+  Element point;
+  point.name = "point";
+  const double barHeight = bar.image ? bar.image->frameHeight() : 0;
+  point.y = app.viewTop() + kBarDy + barHeight / 2;
+  out.push_back(std::move(bar));
+  out.push_back(std::move(point));
+  return out;
+}
+
+}  // namespace tc

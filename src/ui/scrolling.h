@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// Upper limits of the drag bars: barra_up2 on the galleries and the news, barra_up2_clima on
+/// clima_hoy, whose list runs longer.
+inline constexpr double kDragLimit = 3000;
+inline constexpr double kDragLimitClima = 3800;
+
+/// The scroll controls of a long screen, all pinned on the left edge: the arrows barra_up_no
+/// (view top + 160) and barra_down_no (view top + 479), the drag bar `dragBar` (view top + 92)
+/// with upper limit `limit`, and the pointer tracker point, starting at the middle of the bar.
+/// Each control tests its own limit before each step.
+std::vector<Element> scrollControls(App& app, const char* dragBar, double limit);
+
+/// One drag step on a hold: the tracker takes the pointer's content y and the view moves 15
+/// toward the top if that lies above the tracker's previous y (while view top + 160 > 100),
+/// or toward the end if below (while view top + 160 < limit).
+void dragStep(App& app, Element& tracker, double limit);
+
+}  // namespace tc
