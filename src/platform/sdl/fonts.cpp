@@ -1,0 +1,88 @@
+#include "platform/sdl/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace tc {
+
+namespace {
+
+struct FaceChoice {
+  const char* family;
+  const char* style;  ///< fontconfig properties after the family
+  int size;           ///< pixels
+};
+
+/// The faces by FontId. fonts-dejavu-core is on every Debian machine and covers every
+/// Spanish letter and sign. font3 is the title face (line step 35), font4 the small print
+/// (line step 12), the others body text (line step 20).
+constexpr FaceChoice kFaces[kFontCount] = {
+    {"DejaVu Sans", ":style=Book", 15},
+    {"DejaVu Sans", ":style=Bold", 15},
+    {"DejaVu Sans", ":style=Bold", 26},
+    {"DejaVu Sans", ":style=Book", 10},
+    {"DejaVu Serif", ":style=Book", 16},
+};
+
+/// Word widths cached per face before the cache is emptied and starts again.
+constexpr size_t kMaxCachedWidths = 20000;
+
+}  // namespace
+
+std::string findFontFile(const std::string& family, const std::string& pattern) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return "";
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) return "";
+  std::string file;
+  FcChar8* found = nullptr;
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+      family == reinterpret_cast<const char*>(found) &&
+      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    file = reinterpret_cast<const char*>(path);
+  FcPatternDestroy(match);
+  return file;
+}
+
+std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
+  std::unique_ptr<SdlFonts> fonts(new SdlFonts);
+  for (int i = 0; i < kFontCount; ++i) {
+    const FaceChoice& c = kFaces[i];
+    const std::string family = c.family;
+    const std::string file = findFontFile(family, family + c.style);
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), c.size);
+    if (!f) {
+      *error = std::string("font \"") + c.family + c.style + "\" for " +
+               fontName(static_cast<FontId>(i)) +
+               " is not installed (Debian package fonts-dejavu-core)";
+      return nullptr;
+    }
+    fonts->faces_[i] = f;
+  }
+  return fonts;
+}
+
+SdlFonts::~SdlFonts() {
+  for (TTF_Font* f : faces_)
+    if (f) TTF_CloseFont(f);
+}
+
+double SdlFonts::width(FontId font, std::string_view line) const {
+  if (line.empty()) return 0;
+  auto& cache = widths_[static_cast<int>(font)];
+  std::string key(line);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(face(font), key.c_str(), &w, &h) != 0) w = 0;
+  if (cache.size() >= kMaxCachedWidths) cache.clear();
+  cache.emplace(std::move(key), w);
+  return w;
+}
+
+double SdlFonts::lineHeight(FontId font) const { return TTF_FontLineSkip(face(font)); }
+
+}  // namespace tc

@@ -1,0 +1,38 @@
+#pragma once
+#include <SDL_ttf.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/draw.h"
+
+namespace tc {
+
+/// The app's five faces, found on the system through fontconfig and opened with SDL_ttf.
+/// Widths are cached per word, since wrapping measures the same words every frame.
+class SdlFonts : public FontMetrics {
+ public:
+  /// Opens the five faces; on failure `error` names the face that is missing and the fonts
+  /// are unusable. Needs TTF_Init().
+  static std::unique_ptr<SdlFonts> open(std::string* error);
+  ~SdlFonts() override;
+
+  double width(FontId font, std::string_view line) const override;
+  double lineHeight(FontId font) const override;
+  TTF_Font* face(FontId font) const { return faces_[static_cast<int>(font)]; }
+
+ private:
+  SdlFonts() = default;
+  std::array<TTF_Font*, kFontCount> faces_{};
+  mutable std::array<std::unordered_map<std::string, int>, kFontCount> widths_;
+};
+
+/// The file of an installed font whose family is `family` (fontconfig pattern `pattern`),
+/// or "" when no such family is installed: fontconfig falls back to another family rather
+/// than fail, so the family it returns is checked.
+std::string findFontFile(const std::string& family, const std::string& pattern);
+
+}  // namespace tc

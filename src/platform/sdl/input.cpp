@@ -1,0 +1,47 @@
+#include "platform/sdl/input.h"
+
+namespace tc {
+
+namespace {
+
+SdlInput pointer(InputEvent::Kind kind, double x, double y) {
+  return {false, InputEvent{kind, x, y, true}};
+}
+
+SdlInput finger(InputEvent::Kind kind, const SDL_TouchFingerEvent& f) {
+  return pointer(kind, f.x * kContentWidth, f.y * kDisplayHeight);
+}
+
+}  // namespace
+
+SdlInput translateEvent(const SDL_Event& e) {
+  using K = InputEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      return {true, std::nullopt};
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      return pointer(K::move, e.motion.x, e.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      return pointer(e.type == SDL_MOUSEBUTTONDOWN ? K::down : K::up, e.button.x, e.button.y);
+    case SDL_FINGERDOWN:
+      return finger(K::down, e.tfinger);
+    case SDL_FINGERMOTION:
+      return finger(K::move, e.tfinger);
+    case SDL_FINGERUP:
+      return finger(K::up, e.tfinger);
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
+          e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+        return {false, InputEvent{K::back, 0, 0, false}};
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+}  // namespace tc

@@ -1,0 +1,23 @@
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// What one SDL event means to the app.
+struct SdlInput {
+  bool quit = false;                ///< the window was closed, or SIGINT / SIGTERM came
+  std::optional<InputEvent> event;  ///< pointer or Back key, in logical units
+};
+
+/// Translates an SDL event into the runtime's input. Mouse coordinates arrive in logical
+/// units already (the renderer's logical size maps them); touch coordinates arrive as
+/// fractions of the logical screen. A touch is taken once: the mouse events SDL makes up
+/// from it are skipped. Backspace and the Android back key are the Back key; auto-repeat
+/// does not press it again.
+SdlInput translateEvent(const SDL_Event& e);
+
+}  // namespace tc

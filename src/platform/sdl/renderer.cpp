@@ -1,0 +1,153 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/sdl/textured_image.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kLogicalWidth = static_cast<int>(kContentWidth);
+constexpr int kLogicalHeight = static_cast<int>(kDisplayHeight);
+/// Bytes of rendered text kept: some pages of the news magazine.
+constexpr size_t kTextCacheBytes = 48u << 20;
+
+SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
+    : window_(w), surface_(s), renderer_(r),
+      texts_(std::make_unique<TextCache>(r, kTextCacheBytes)) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  texts_.reset();
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Window* w = SDL_CreateWindow("Tarvik Clima", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kLogicalWidth, kLogicalHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    *error = sdlError("cannot open a window");
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    *error = sdlError("cannot create a renderer");
+    SDL_DestroyWindow(w);
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(r, kLogicalWidth, kLogicalHeight);
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, nullptr, r));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    *error = sdlError("cannot create the offscreen renderer");
+    if (s) SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, s, r));
+}
+
+void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
+  fonts_ = &fonts;
+  if (rec.fill) {
+    SDL_SetRenderDrawColor(renderer_, rec.fill->r, rec.fill->g, rec.fill->b, 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (const DrawOp& op : rec.ops)
+    std::visit([&](const auto& o) { drawOp(o, rec.viewTop); }, op);
+}
+
+void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
+  const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
+  SDL_Texture* tex = img ? img->texture() : nullptr;
+  if (!tex || op.w == 0 || op.h == 0) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const int frames = std::max(1, img->frames());
+  const int fw = tw / frames;
+  const int k = ((op.frame % frames) + frames) % frames;
+  const SDL_Rect src{k * fw, 0, fw, th};
+  // A negative scale mirrors the image about its position, as the element's bounds do.
+  const SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
+                      static_cast<float>(std::min(op.y, op.y + op.h) - viewTop),
+                      static_cast<float>(std::fabs(op.w)), static_cast<float>(std::fabs(op.h))};
+  const int flip = (op.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.h < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
+  const double rad = op.angle * std::numbers::pi / 180;
+  const double sn = std::sin(rad), cs = std::cos(rad);
+  const SDL_FPoint pivot{0, 0};
+  for (const TextLine& line : op.lines) {
+    if (line.text.empty()) continue;
+    const TextCache::Entry& t = texts_->get(fonts_->face(op.font), op.font, op.color, line.text);
+    if (!t.texture) continue;
+    // The line's offset below the anchor turns with the text: counter-clockwise on screen.
+    const SDL_FRect dst{static_cast<float>(op.x + line.dy * sn),
+                        static_cast<float>(op.y + line.dy * cs - viewTop),
+                        static_cast<float>(t.w), static_cast<float>(t.h)};
+    if (op.angle == 0)
+      SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -op.angle, &pivot, SDL_FLIP_NONE);
+  }
+}
+
+void SdlRenderer::drawOp(const LineOp& op, double viewTop) {
+  const float y0 = static_cast<float>(op.y - viewTop), y1 = y0 + 1;
+  const float x0 = static_cast<float>(op.x0), x1 = static_cast<float>(op.x1);
+  const SDL_Color from = sdlColor(op.from), to = sdlColor(op.to);
+  const SDL_Vertex v[4] = {{{x0, y0}, from, {0, 0}},
+                           {{x1, y0}, to, {0, 0}},
+                           {{x1, y1}, to, {0, 0}},
+                           {{x0, y1}, from, {0, 0}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderer::present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::savePng(const std::string& file, std::string* error) const {
+  SDL_Surface* picture = surface_;
+  if (!picture) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (picture)
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels,
+                           picture->pitch);
+  }
+  const bool ok = picture && IMG_SavePNG(picture, file.c_str()) == 0;
+  if (!ok) *error = "cannot write " + file + ": " + SDL_GetError();
+  if (picture != surface_ && picture) SDL_FreeSurface(picture);
+  return ok;
+}
+
+}  // namespace tc

@@ -1,0 +1,50 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/text_cache.h"
+
+namespace tc {
+
+/// Draws the frames of the app with SDL2, into a window or into an offscreen surface.
+/// Both use the same code; offscreen drawing goes through SDL's software renderer, so that
+/// its pixels are the same on every machine.
+class SdlRenderer {
+ public:
+  /// A resizable, HiDPI-aware window showing the 480 x 800 logical screen letterboxed.
+  static std::unique_ptr<SdlRenderer> window(std::string* error);
+  /// A 480 x 800 ARGB8888 surface with a software renderer; needs no display.
+  static std::unique_ptr<SdlRenderer> offscreen(std::string* error);
+  ~SdlRenderer();
+
+  /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
+  /// off every y.
+  void draw(const FrameRecord& rec, const SdlFonts& fonts);
+  /// Shows the drawn frame in the window; nothing offscreen.
+  void present();
+  /// Writes the drawn picture as PNG; false with `error` set when it cannot.
+  bool savePng(const std::string& file, std::string* error) const;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  /// The offscreen picture; null for a window.
+  SDL_Surface* surface() const { return surface_; }
+
+ private:
+  SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r);
+  void drawOp(const ImageOp& op, double viewTop);
+  void drawOp(const TextOp& op, double viewTop);
+  void drawOp(const LineOp& op, double viewTop);
+
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  const SdlFonts* fonts_ = nullptr;
+  std::unique_ptr<TextCache> texts_;
+};
+
+}  // namespace tc
