@@ -1,19 +1,81 @@
-// Placeholder until the galleries are built: they draw nothing.
 #include "screens/publications/gallery.h"
+
+#include <span>
+#include <string>
+
+#include "feed/app_state.h"
+#include "feed/image_view.h"
+#include "ui/header.h"
 
 namespace tc {
 
 namespace {
-Element named(const char* n) {
+
+/// One gallery: its element, the letter of its image section and views, its slot count and
+/// the title of its header.
+struct Gallery {
+  const char* element;
+  char section;
+  int slots;
+  const char* title;
+};
+
+constexpr Gallery kSatelite{"txImagensatelite", 's', 7, "Imagenes de Salelite Actualizadas"};
+constexpr Gallery kTormenta{"txtimagentormenta", 't', 5, "Cliclonicos Oceano Pacifico"};
+constexpr Gallery kDatos{"txtdatos", 'd', 5, "Datos climaticos adicionales"};
+constexpr Gallery kInfo{"txtinfo", 'i', 5, "Informacion de interes"};
+
+constexpr double kViewX = 6;
+constexpr double kFirstTop = 272;
+constexpr double kGap = 50;
+constexpr double kCaptionAbove = 30;
+constexpr double kOrnamentBelowGap = 20;
+
+std::string viewName(const Gallery& g, int k) { return g.section + std::to_string(k); }
+
+/// The height that view k published when it was created.
+double publishedHeight(App& app, const Gallery& g, int k) {
+  return app.state().bank.height("alto" + viewName(g, k));
+}
+
+void createViews(App& app, const Gallery& g) {
+  double y = kFirstTop;
+  for (int k = 1; k <= g.slots; ++k) {
+    createImageView(app, viewName(g, k), kViewX, y);
+    y += publishedHeight(app, g, k) + kGap;
+  }
+}
+
+/// The header, the captions 30 above each image's top and the ornament below the last gap.
+/// The tops follow from the heights that placed the views, which stay put while shown.
+void drawGallery(App& app, const Gallery& g) {
+  drawContentHeader(app, g.title);
+  Canvas& c = app.canvas();
+  c.setFont(FontId::font2);
+  c.setColor(kLime);
+  std::span<const ImageSlot> slots = sectionSlots(app.state().model, g.section);
+  double top = kFirstTop;
+  for (int k = 1; k <= g.slots; ++k) {
+    const std::string& caption = slots[static_cast<size_t>(k - 1)].cabecera;
+    if (!caption.empty()) c.textCentred(top - kCaptionAbove, caption);
+    top += publishedHeight(app, g, k) + kGap;
+  }
+  drawFooterOrnament(app, top + kOrnamentBelowGap);
+}
+
+Element makeGallery(const Gallery& g) {
   Element e;
-  e.name = n;
+  e.name = g.element;
+  e.onCreate = [&g](Element&, App& app) { createViews(app, g); };
+  e.onDraw = [&g](Element&, App& app) { drawGallery(app, g); };
   return e;
 }
+
 }  // namespace
 
-Element makeTxImagensatelite() { return named("txImagensatelite"); }
-Element makeTxtimagentormenta() { return named("txtimagentormenta"); }
-Element makeTxtdatos() { return named("txtdatos"); }
-Element makeTxtinfo() { return named("txtinfo"); }
+Element makeTxImagensatelite() { return makeGallery(kSatelite); }
+Element makeTxtimagentormenta() { return makeGallery(kTormenta); }
+Element makeTxtdatos() { return makeGallery(kDatos); }
+Element makeTxtinfo() { return makeGallery(kInfo); }
 
 }  // namespace tc

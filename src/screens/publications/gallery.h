@@ -3,7 +3,9 @@
 
 namespace tc {
 
-/// The gallery elements of satelite, tormenta, datos and info.
+/// The gallery elements of satelite, tormenta, datos and info: on entry each stacks its
+/// section's image views in one column under the content header; every frame it draws the
+/// header, the captions above the images and the footer ornament below the last one.
 Element makeTxImagensatelite();
 Element makeTxtimagentormenta();
 Element makeTxtdatos();

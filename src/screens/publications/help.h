@@ -3,7 +3,8 @@
 
 namespace tc {
 
-/// txtayuda, the drawing element of the help screen.
+/// txtayuda, the drawing element of the help screen: a fixed annotated page that uses
+/// nothing from the feed.
 Element makeTxtayuda();
 
 }  // namespace tc

@@ -3,7 +3,8 @@
 
 namespace tc {
 
-/// tx_lenguaje_array, the drawing element of notisias_semanales2.
+/// tx_lenguaje_array, the drawing element of notisias_semanales2: every frame the header,
+/// the 110 lines of the magazine through their markup and the footer ornament.
 Element makeTxLenguajeArray();
 
 }  // namespace tc

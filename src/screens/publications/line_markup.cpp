@@ -1,0 +1,207 @@
+#include "screens/publications/line_markup.h"
+
+#include <array>
+#include <string>
+
+#include "ui/header.h"
+
+namespace tc {
+
+namespace {
+
+/// Byte length of the character that starts at `i`: its lead byte and the continuation bytes
+/// after it.
+size_t charLength(std::string_view s, size_t i) {
+  size_t j = i + 1;
+  while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+  return j - i;
+}
+
+/// Byte offset of character `count`, or s.size() when `s` holds fewer characters.
+size_t charOffset(std::string_view s, size_t count) {
+  size_t i = 0;
+  for (; count > 0 && i < s.size(); --count) i += charLength(s, i);
+  return i;
+}
+
+struct FontLetter {
+  char letter;
+  FontId font;
+  double rowStep;
+};
+constexpr std::array<FontLetter, 5> kFontLetters{{{'A', FontId::font3, 35},
+                                                  {'B', FontId::font2, 25},
+                                                  {'C', FontId::font5, 25},
+                                                  {'D', FontId::font4, 12},
+                                                  {'E', FontId::font1, 25}}};
+
+/// Codes "01" to "19", in order.
+constexpr std::array<Color, 19> kMarkupColours{{
+    {0x00, 0xFF, 0xFF}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0xFF}, {0x40, 0x40, 0x40},
+    {0xFF, 0x00, 0xFF}, {0x80, 0x80, 0x80}, {0x00, 0x80, 0x00}, {0x00, 0xFF, 0x00},
+    {0xC0, 0xC0, 0xC0}, {0x80, 0x00, 0x00}, {0x00, 0x00, 0x80}, {0x80, 0x80, 0x00},
+    {0xFF, 0xA0, 0x40}, {0x80, 0x00, 0x80}, {0xFF, 0x00, 0x00}, {0xC0, 0xC0, 0xC0},
+    {0x00, 0x80, 0x80}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0x00},
+}};
+
+/// Image families of "@" codes: a letter and a digit range.
+struct ImageFamily {
+  char letter;
+  char first, last;
+  bool fromBank;
+  double x;
+};
+constexpr std::array<ImageFamily, 10> kImageFamilies{{{'c', '1', '5', true, 20},
+                                                      {'s', '1', '7', true, 20},
+                                                      {'t', '1', '5', true, 20},
+                                                      {'n', '1', '5', true, 20},
+                                                      {'d', '1', '5', true, 20},
+                                                      {'i', '1', '5', true, 20},
+                                                      {'p', '1', '5', true, 0},
+                                                      {'b', '0', '9', false, 0},
+                                                      {'h', '0', '9', false, 20},
+                                                      {'e', '0', '9', false, 20}}};
+
+/// "tt", "th", ...: the second letter names the large sky icon of that code.
+constexpr std::string_view kSkyIconLetters = "thnvrs";
+
+/// The characters after which a line shows nothing more as body text.
+bool endsLine(std::string_view selector) {
+  constexpr std::array<std::string_view, 8> kEnders{".", ">", "/", "]", "[", "@", "#", "$"};
+  for (std::string_view e : kEnders)
+    if (selector == e) return true;
+  return false;
+}
+
+/// The markup state of one frame (font and colour live in the canvas) and the fill asked for.
+struct MarkupState {
+  Canvas& c;
+  const ImageBank& bank;
+  const Art* art;
+  double rowStep = kNewsRow;
+  std::optional<Color> fill;
+};
+
+/// Texts that are empty draw nothing, so an empty remainder leaves no trace.
+void plainText(Canvas& c, double x, double y, std::string_view s) {
+  if (!s.empty()) c.text(x, y, s);
+}
+
+void rotatedText(Canvas& c, double x, double y, std::string_view s, double angle) {
+  if (!s.empty()) c.textRotated(x, y, s, angle, 1, kContentWidth);
+}
+
+void drawImage(MarkupState& st, const MarkupImage& img, double y) {
+  ImagePtr p = img.fromBank ? st.bank.get(img.name) : st.art ? st.art->image(img.name) : nullptr;
+  st.c.image(p, 0, img.x, y);
+}
+
+/// Runs the prefix action of line text `l` at fixed row `y`. Returns the selector and leaves
+/// in `rest` what remains to be drawn as body text.
+std::string prefixAction(MarkupState& st, std::string_view l, double y, std::string_view& rest) {
+  const std::string_view first = charAt(l, 0);
+  rest = l;
+  if (first.size() != 1) return std::string(first);
+  Canvas& c = st.c;
+  switch (first[0]) {
+    case '/': rest = dropChars(l, 1); rotatedText(c, 16, y, rest, 45); break;
+    case '[': rest = dropChars(l, 1); rotatedText(c, 10, y, rest, 90); break;
+    case ']': rest = dropChars(l, 1); rotatedText(c, 440, y, rest, 90); break;
+    case '.':
+      rest = dropChars(l, 1);
+      plainText(c, (kContentWidth - c.width(rest)) / 2, y, rest);
+      break;
+    case '>':
+      rest = dropChars(l, 1);
+      plainText(c, kContentWidth - 20 - c.width(rest), y, rest);
+      break;
+    case '-': rest = dropChars(l, 1); separatorLine(c, y + 15); break;
+    case '=':
+      rest = dropChars(l, 1);
+      separatorLine(c, y + 15);
+      separatorLine(c, y + 18);
+      break;
+    case '+': {
+      const std::string_view second = charAt(l, 1);
+      rest = dropChars(l, 2);
+      for (const FontLetter& f : kFontLetters) {
+        if (second.size() != 1 || second[0] != f.letter) continue;
+        c.setFont(f.font);
+        st.rowStep = f.rowStep;
+        rest = dropChars(l, 3);
+      }
+      return std::string(second);
+    }
+    case '*': {
+      const std::string_view second = charAt(l, 1);
+      rest = dropChars(l, 2);
+      if (second.size() == 1 && second[0] >= '1' && second[0] <= '5')
+        drawImage(st, {"n" + std::string(second), true, 20}, y);
+      return std::string(second);
+    }
+    case '@':
+    case '%':
+    case '$': {
+      const std::string pair = std::string(charAt(l, 1)) + std::string(charAt(l, 2));
+      rest = dropChars(l, 3);
+      if (first[0] == '@') {
+        if (auto img = markupImage(pair)) drawImage(st, *img, y);
+      } else if (auto colour = markupColour(pair)) {
+        if (first[0] == '%') c.setColor(*colour);
+        else st.fill = colour;
+      }
+      return pair;
+    }
+    default: break;
+  }
+  return std::string(first);
+}
+
+/// The line procedure for line n with text `l`.
+void drawNewsLine(MarkupState& st, int n, std::string_view l) {
+  std::string_view rest;
+  const std::string selector = prefixAction(st, l, fixedRow(n), rest);
+  if (endsLine(selector) || rest.empty()) return;
+  st.c.textWrapped(16, kNewsTop + st.rowStep * n, rest, 20, 460);
+}
+
+}  // namespace
+
+std::string_view dropChars(std::string_view s, size_t count) {
+  return s.substr(charOffset(s, count));
+}
+
+std::string_view charAt(std::string_view s, size_t index) {
+  const size_t i = charOffset(s, index);
+  return i < s.size() ? s.substr(i, charLength(s, i)) : std::string_view{};
+}
+
+std::optional<Color> markupColour(std::string_view code) {
+  if (code.size() != 2 || code[0] < '0' || code[0] > '9' || code[1] < '0' || code[1] > '9')
+    return std::nullopt;
+  const int value = (code[0] - '0') * 10 + (code[1] - '0');
+  if (value < 1 || value > static_cast<int>(kMarkupColours.size())) return std::nullopt;
+  return kMarkupColours[static_cast<size_t>(value - 1)];
+}
+
+std::optional<MarkupImage> markupImage(std::string_view code) {
+  if (code.size() != 2) return std::nullopt;
+  if (code[0] == 't' && kSkyIconLetters.find(code[1]) != std::string_view::npos)
+    return MarkupImage{std::string(1, code[1]), false, 20};
+  for (const ImageFamily& f : kImageFamilies)
+    if (code[0] == f.letter && code[1] >= f.first && code[1] <= f.last)
+      return MarkupImage{std::string(code), f.fromBank, f.x};
+  return std::nullopt;
+}
+
+std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
+                                   const Art* art) {
+  c.setFont(FontId::font1);
+  c.setColor(kYellow);
+  MarkupState st{c, bank, art, kNewsRow, std::nullopt};
+  for (int n = 1; n <= ContentModel::kNewsLines; ++n)
+    drawNewsLine(st, n, m.arraynoticia[static_cast<size_t>(n)]);
+  return st.fill;
+}
+
+}  // namespace tc

@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "feed/content_model.h"
+#include "feed/image_bank.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+
+namespace tc {
+
+/// Where the magazine's lines start: line n sits on the fixed row 280 + 25 n.
+inline constexpr double kNewsTop = 280;
+inline constexpr double kNewsRow = 25;
+
+/// The fixed row of line n, where prefix actions (aligned and rotated texts, separator lines,
+/// images) are placed whatever the row step.
+constexpr double fixedRow(int n) { return kNewsTop + kNewsRow * n; }
+
+/// The text after the first `count` characters (UTF-8 code points) of `s`; the empty text
+/// when `s` holds fewer. A multibyte character is never cut in half.
+std::string_view dropChars(std::string_view s, size_t count);
+/// Character `index` of `s` (counted from 0) as text, or the empty text beyond the end.
+std::string_view charAt(std::string_view s, size_t index);
+
+/// A colour code "01" to "19" of "%" and "$" lines; nullopt for any other text.
+std::optional<Color> markupColour(std::string_view code);
+
+/// An image that an "@" line's code stands for, and the x it is drawn at.
+struct MarkupImage {
+  std::string name;  ///< bank handle or art name
+  bool fromBank = false;
+  double x = 20;
+};
+/// The image of an "@" code ("s3", "b0", "tt", ...); nullopt for a pair outside the table.
+std::optional<MarkupImage> markupImage(std::string_view code);
+
+/// Draws the magazine's 110 lines onto `c` with the markup state at its start values (font1,
+/// yellow, row step 25). Leaves the font and colour of the last line in force. Returns the
+/// background fill that the last "$" line with a colour code asks for, if any.
+std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
+                                   const Art* art);
+
+}  // namespace tc
