@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "offscreen.h"
+
+namespace tc {
+namespace {
+
+TEST(SdlFonts, FacesCoverSpanishAndSuitTheirLineSteps) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  const SdlFonts& f = *off.fonts;
+  for (int i = 0; i < kFontCount; ++i) {
+    const FontId id = static_cast<FontId>(i);
+    for (Uint32 c : {U'á', U'é', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'¿', U'¡', U'°', U'ü'})
+      EXPECT_TRUE(TTF_GlyphIsProvided32(f.face(id), c)) << fontName(id) << " U+" << std::hex << c;
+  }
+  const double title = f.lineHeight(FontId::font3), small = f.lineHeight(FontId::font4);
+  EXPECT_GT(title, 24);
+  EXPECT_LE(title, 35);
+  EXPECT_GE(small, 10);
+  EXPECT_LE(small, 13);
+  for (FontId body : {FontId::font1, FontId::font2, FontId::font5}) {
+    EXPECT_LT(f.lineHeight(body), title);
+    EXPECT_GT(f.lineHeight(body), small);
+    EXPECT_LE(f.lineHeight(body), 20);
+  }
+}
+
+TEST(SdlFonts, LayoutWithRealWidths) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  const SdlFonts& f = *off.fonts;
+  const FontId font = FontId::font1;
+  // Widths of lines are what SDL_ttf measures, cached or not.
+  EXPECT_EQ(f.width(font, "Satélite"), f.width(font, "Satélite"));
+  EXPECT_GT(f.width(font, "Satélite"), f.width(font, "Sat"));
+  EXPECT_EQ(f.width(font, ""), 0);
+  EXPECT_EQ(textWidth(f, font, "corto#el más largo#medio"), f.width(font, "el más largo"));
+
+  const double fits = f.width(font, "uno dos");
+  struct Case {
+    double wrap;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {fits, {"uno dos", "tres"}},
+      {fits - 1, {"uno", "dos", "tres"}},
+      {1, {"uno", "dos", "tres"}},  // each word wider than the wrap stays whole
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const TextLine& l : layoutText(f, font, "uno dos tres", c.wrap, 20)) got.push_back(l.text);
+    EXPECT_EQ(got, c.lines) << c.wrap;
+  }
+  Canvas canvas(f);
+  canvas.setFont(FontId::font3);
+  canvas.textCentred(0, "Pronóstico#de hoy");
+  auto op = std::get<TextOp>(canvas.takeOps().front());
+  EXPECT_DOUBLE_EQ(op.x, (480 - f.width(FontId::font3, "Pronóstico")) / 2);
+}
+
+TEST(SdlArt, BuildsTheManifestsAndReportsBrokenImages) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  ImagePtr tile = off.art->image("muestra");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->frames(), 2);
+  EXPECT_EQ(tile->frameWidth(), 96);
+  EXPECT_EQ(off.art->image("no_such_image"), nullptr);
+
+  const std::string root = testing::TempDir() + "art_broken";
+  std::filesystem::create_directories(root + "/grupo");
+  std::ofstream(root + "/grupo/manifest.txt")
+      << "bien bien.svg 10 10 1\nroto roto.svg 10 10 1\nfalta falta.svg 10 10 1\n"
+      << "mal linea sin numeros\n";
+  std::ofstream(root + "/grupo/bien.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+         "<rect width=\"10\" height=\"10\" fill=\"#7CFC00\"/></svg>";
+  std::ofstream(root + "/grupo/roto.svg") << "esto no es un svg";
+  std::vector<std::string> errors;
+  SdlArt art(off.renderer->sdl(), *off.fonts, root, &errors);
+  EXPECT_NE(art.image("bien"), nullptr);
+  EXPECT_EQ(art.image("roto"), nullptr);
+  EXPECT_EQ(art.image("falta"), nullptr);
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  EXPECT_EQ(errors.size(), 3u) << all;
+  EXPECT_NE(all.find("roto.svg"), std::string::npos) << all;
+  EXPECT_NE(all.find("falta.svg"), std::string::npos) << all;
+  EXPECT_NE(all.find("manifest.txt:4"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,74 @@
+#include "platform/sdl/input.h"
+
+#include <gtest/gtest.h>
+
+namespace tc {
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y, e.motion.which = which;
+  } else {
+    e.button.x = x, e.button.y = y, e.button.which = which, e.button.button = button;
+  }
+  return e;
+}
+
+SDL_Event finger(Uint32 type, float fx, float fy) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = fx, e.tfinger.y = fy;
+  return e;
+}
+
+SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST(SdlInput, TranslatesPointerTouchAndKeys) {
+  using K = InputEvent::Kind;
+  struct Case {
+    const char* what;
+    SDL_Event in;
+    std::optional<InputEvent> out;
+  };
+  const std::vector<Case> cases = {
+      {"mouse move", mouse(SDL_MOUSEMOTION, 10, 20), InputEvent{K::move, 10, 20, true}},
+      {"mouse down", mouse(SDL_MOUSEBUTTONDOWN, 5, 6), InputEvent{K::down, 5, 6, true}},
+      {"mouse up", mouse(SDL_MOUSEBUTTONUP, 7, 8), InputEvent{K::up, 7, 8, true}},
+      {"right button", mouse(SDL_MOUSEBUTTONDOWN, 5, 6, 0, SDL_BUTTON_RIGHT), std::nullopt},
+      {"mouse made up from a touch", mouse(SDL_MOUSEBUTTONDOWN, 5, 6, SDL_TOUCH_MOUSEID),
+       std::nullopt},
+      {"motion made up from a touch", mouse(SDL_MOUSEMOTION, 5, 6, SDL_TOUCH_MOUSEID),
+       std::nullopt},
+      {"finger down", finger(SDL_FINGERDOWN, 0.5f, 0.25f), InputEvent{K::down, 240, 200, true}},
+      {"finger motion", finger(SDL_FINGERMOTION, 0, 1), InputEvent{K::move, 0, 800, true}},
+      {"finger up", finger(SDL_FINGERUP, 1, 0), InputEvent{K::up, 480, 0, true}},
+      {"backspace", key(SDL_SCANCODE_BACKSPACE), InputEvent{K::back, 0, 0, false}},
+      {"android back", key(SDL_SCANCODE_AC_BACK), InputEvent{K::back, 0, 0, false}},
+      {"held backspace repeats nothing", key(SDL_SCANCODE_BACKSPACE, 1), std::nullopt},
+      {"other key", key(SDL_SCANCODE_A), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SdlInput got = translateEvent(c.in);
+    EXPECT_FALSE(got.quit) << c.what;
+    ASSERT_EQ(got.event.has_value(), c.out.has_value()) << c.what;
+    if (!c.out) continue;
+    EXPECT_EQ(got.event->kind, c.out->kind) << c.what;
+    EXPECT_EQ(got.event->hasPosition, c.out->hasPosition) << c.what;
+    EXPECT_NEAR(got.event->x, c.out->x, 1e-3) << c.what;
+    EXPECT_NEAR(got.event->y, c.out->y, 1e-3) << c.what;
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(translateEvent(quit).quit);
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "offscreen.h"
+#include "platform/runtime.h"
+
+namespace tc {
+namespace {
+
+constexpr double kLineY = 100;
+constexpr double kTileX = 40, kTileY = 400;
+constexpr double kFadedX = 200;
+constexpr double kTurnX = 300, kTurnY = 760;
+const char* const kTurned = "GIRADO";
+const char* const kWrapped = "Un texto que se parte en varias líneas#y sigue tras el salto";
+
+/// The renderer's check screen: a gradient line, a wrapped text with a "#" break, a text
+/// turned by 90 degrees, an image with the hover tint and frame 1 of it half transparent.
+std::vector<ScreenDef> checkScreen() {
+  auto build = [](App& app) {
+    Element line;
+    line.name = "linea";
+    line.onDraw = [](Element&, App& a) { a.canvas().line(0, 480, kLineY, kLime, kGreen); };
+    Element texts;
+    texts.name = "textos";
+    texts.onDraw = [](Element&, App& a) {
+      a.canvas().setFont(FontId::font1);
+      a.canvas().setColor(kWhite);
+      a.canvas().textWrapped(20, 150, kWrapped, 20, 200);
+      a.canvas().setFont(FontId::font3);
+      a.canvas().setColor(kYellow);
+      a.canvas().textRotated(kTurnX, kTurnY, kTurned, 90, 35, 480);
+    };
+    Element tile;
+    tile.name = "muestra";
+    tile.image = app.services().art->image("muestra");
+    tile.x = kTileX;
+    tile.y = kTileY;
+    tile.hoverTint = true;
+    Element faded = tile;
+    faded.name = "muestra_tenue";
+    faded.x = kFadedX;
+    faded.hoverTint = false;
+    faded.frame = 1;
+    faded.alpha = 0.5;
+    return std::vector<Element>{line, texts, tile, faded};
+  };
+  return {{"prueba", kBlack, true, build}};
+}
+
+bool near(SDL_Color c, int r, int g, int b, int tolerance) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
+}
+
+std::string show(SDL_Color c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+TEST(SdlRenderer, DrawsTheCheckScreen) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  EXPECT_TRUE(off.artErrors.empty()) << off.artErrors.front();
+  Services services;
+  services.art = off.art.get();
+  App app(checkScreen(), services, *off.fonts);
+  app.start();
+  // The pointer over the tile gives it the lime hover tint.
+  FrameRecord rec = app.frame({InputEvent{InputEvent::Kind::move, kTileX + 80, kTileY + 12}});
+  off.renderer->draw(rec, *off.fonts);
+
+  const double turnedWidth = off.fonts->width(FontId::font3, kTurned);
+  const double turnedHeight = off.fonts->lineHeight(FontId::font3);
+  const int tx = static_cast<int>(kTurnX), ty = static_cast<int>(kTurnY);
+  const int tw = static_cast<int>(turnedWidth), th = static_cast<int>(turnedHeight);
+  std::vector<TextLine> wrapped =
+      layoutText(*off.fonts, FontId::font1, kWrapped, 200.0, 20);
+  ASSERT_GE(wrapped.size(), 3u);
+  const int lastLineY = 150 + static_cast<int>(wrapped.back().dy);
+
+  struct PixelCase {
+    const char* what;
+    int x, y, r, g, b, tolerance;
+  };
+  const std::vector<PixelCase> pixels = {
+      {"line starts lime", 0, static_cast<int>(kLineY), 0, 255, 0, 2},
+      {"line ends green", 479, static_cast<int>(kLineY), 0, 128, 0, 2},
+      {"line is one unit high (above)", 240, static_cast<int>(kLineY) - 1, 0, 0, 0, 0},
+      {"line is one unit high (below)", 240, static_cast<int>(kLineY) + 1, 0, 0, 0, 0},
+      {"tinted tile is lime", static_cast<int>(kTileX) + 80, static_cast<int>(kTileY) + 12, 0,
+       255, 0, 2},
+      {"frame 1 at half alpha over black", static_cast<int>(kFadedX) + 80,
+       static_cast<int>(kTileY) + 12, 128, 128, 0, 3},
+      {"background", 460, 300, 0, 0, 0, 0},
+  };
+  bool failed = false;
+  for (const PixelCase& p : pixels) {
+    const SDL_Color c = off.pixel(p.x, p.y);
+    const bool ok = near(c, p.r, p.g, p.b, p.tolerance);
+    EXPECT_TRUE(ok) << p.what << " at " << p.x << "," << p.y << ": " << show(c);
+    failed = failed || !ok;
+  }
+
+  struct InkCase {
+    const char* what;
+    int x0, y0, x1, y1;
+    bool ink;
+  };
+  const std::vector<InkCase> inks = {
+      {"first wrapped line", 20, 150, 220, 170, true},
+      {"line after the # break", 20, lastLineY, 220, lastLineY + 20, true},
+      {"nothing right of the wrap width", 232, 140, 480, lastLineY + 20, false},
+      // Turned counter-clockwise about its top-left corner, the text runs upward from it.
+      {"turned text above its anchor", tx, ty - tw, tx + th, ty, true},
+      {"no ink where the unturned text would be", tx + th + 2, ty, 480, ty + th, false},
+      {"no ink left of the anchor", tx - 40, ty - tw, tx - 1, ty, false},
+  };
+  for (const InkCase& k : inks) {
+    const bool ink = off.inkIn(k.x0, k.y0, k.x1, k.y1) > 0;
+    EXPECT_EQ(ink, k.ink) << k.what;
+    failed = failed || ink != k.ink;
+  }
+  if (failed) {
+    const std::string file = testing::TempDir() + "renderer_check_actual.png";
+    std::string error;
+    off.renderer->savePng(file, &error);
+    ADD_FAILURE() << "actual picture: " << file << " " << error;
+  }
+}
+
+TEST(SdlRenderer, SamePicturesTwice) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Services services;
+  services.art = off.art.get();
+  auto picture = [&] {
+    App app(checkScreen(), services, *off.fonts);
+    app.start();
+    off.renderer->draw(app.frame({}), *off.fonts);
+    SDL_Surface* s = off.renderer->surface();
+    const auto* p = static_cast<const char*>(s->pixels);
+    return std::string(p, p + s->pitch * s->h);
+  };
+  EXPECT_EQ(picture(), picture());
+}
+
+TEST(SdlRenderer, ViewTopIsTakenOffAndNullImagesDrawNothing) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  FrameRecord rec;
+  rec.fill = kBlack;
+  rec.viewTop = 500;
+  rec.ops.push_back(LineOp{0, 480, 600, kWhite, kWhite});
+  ImageOp pending;
+  pending.image = nullptr;
+  pending.w = 50;
+  pending.h = 50;
+  rec.ops.push_back(pending);
+  off.renderer->draw(rec, *off.fonts);
+  EXPECT_TRUE(near(off.pixel(240, 100), 255, 255, 255, 0));
+  EXPECT_EQ(off.inkIn(0, 0, 480, 100), 0);
+  EXPECT_EQ(off.inkIn(0, 101, 480, 800), 0);
+}
+
+TEST(SdlRenderer, TextTexturesAreCachedWithinBudget) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  TextCache cache(off.renderer->sdl(), 64 * 1024);
+  TTF_Font* face = off.fonts->face(FontId::font1);
+  const TextCache::Entry& a = cache.get(face, FontId::font1, kWhite, "Año");
+  SDL_Texture* first = a.texture;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.get(face, FontId::font1, kWhite, "Año").texture, first);
+  EXPECT_EQ(cache.size(), 1u);
+  cache.get(face, FontId::font1, kYellow, "Año");  // another colour, another texture
+  EXPECT_EQ(cache.size(), 2u);
+  for (int i = 0; i < 500; ++i) cache.get(face, FontId::font1, kWhite, "línea " + std::to_string(i));
+  EXPECT_LE(cache.bytes(), 64u * 1024);
+  EXPECT_LT(cache.size(), 500u);
+}
+
+}  // namespace
+}  // namespace tc
