@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "feed/app_state.h"
+#include "feed/preload.h"
+#include "ui/banners.h"
+#include "ui/menu_buttons.h"
+#include "ui/ui_harness.h"
+
+namespace tc {
+namespace {
+
+using test::Harness;
+
+/// A small menu (top banner, buttons, ribbon and bottom bar), a section screen with the
+/// return banner, and the buttons' target screens.
+std::vector<ScreenDef> furnitureScreens() {
+  std::vector<ScreenDef> out{
+      test::screenOf("Menu",
+                     [](App& app) {
+                       std::vector<Element> els{makeBaner1(app)};
+                       for (Element& e : menuButtons(app)) els.push_back(std::move(e));
+                       for (Element& e : bottomBar(app)) els.push_back(std::move(e));
+                       return els;
+                     }),
+      test::screenOf("satelite",
+                     [](App& app) { return std::vector<Element>{makeBanerReturn2(app)}; })};
+  for (const char* s : {"clima_hoy", "tormenta", "notisias_semanales2", "datos", "info", "ayuda",
+                        "Solmaforo"})
+    out.push_back(test::screenOf(s, nullptr));
+  return out;
+}
+
+/// Loads the bank as precarga does, with ban1 and ban2 arrived.
+void loadBanners(Harness& h) {
+  h.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  h.rig.images.handles["ban1"]->arrive(480, 90);
+  h.rig.images.handles["ban2"]->arrive(64, 24);
+}
+
+TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
+  for (double control : {1.0, 0.0, 2.0}) {
+    Harness h;
+    loadBanners(h);
+    h.rig.state.model.control = control;
+    h.start(furnitureScreens(), "Menu");
+    const bool bank = control == 1;
+    auto expect = [&](const char* element, const char* handle) {
+      const ImagePtr want = bank ? h.rig.state.bank.get(handle) : h.rig.art.image(element);
+      ASSERT_NE(want, nullptr);
+      EXPECT_EQ(h.element(element).image, want) << element << " with control " << control;
+    };
+    expect("baner1", "ban1");
+    expect("logo2", "ban2");
+    h.app->goTo("satelite");
+    h.step();
+    expect("baner_return2", "ban1");
+  }
+}
+
+TEST(Banners, ReturnBannerHoldAndBackKeyLeadToMenu) {
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> (*input)(Harness&);
+  };
+  const Case cases[] = {
+      {"hold", [](Harness& h) { return std::vector<InputEvent>{h.downOn("baner_return2")}; }},
+      {"slide on", [](Harness& h) {
+         h.step({test::down(240, 400)});
+         return std::vector<InputEvent>{h.moveOn("baner_return2")};
+       }},
+      {"Back key, pointer elsewhere",
+       [](Harness&) { return std::vector<InputEvent>{test::move(240, 600), test::back()}; }},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.start(furnitureScreens(), "satelite");
+    h.step();
+    std::vector<InputEvent> input = c.input(h);
+    EXPECT_EQ(h.step(input).screen, "Menu") << c.what;
+  }
+}
+
+TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimes) {
+  const char* icons[] = {"logo2", "play", "face", "youtube", "tweet"};
+  for (int i = 0; i < 5; ++i) {
+    Harness h;
+    const std::string link = "https://example.org/social" + std::to_string(i + 1);
+    h.rig.state.model.social[i + 1] = link;
+    h.start(furnitureScreens(), "Menu");
+    std::vector<std::string> traced;
+    auto collect = [&traced](const FrameRecord& rec) {
+      for (const AppEvent& ev : rec.events)
+        if (ev.kind == AppEvent::Kind::openUrl) traced.push_back(ev.text);
+    };
+    collect(h.step({h.downOn(icons[i])}));
+    for (int f = 1; f < 4; ++f) collect(h.step());
+    collect(h.step({h.upOn(icons[i])}));
+    EXPECT_EQ(traced, std::vector<std::string>(4, link)) << icons[i];
+    EXPECT_EQ(h.rig.browser.opened, std::vector<std::string>(4, link)) << icons[i];
+  }
+}
+
+TEST(BottomBar, PinterEndsTheAppOnAHoldOrASlideOntoIt) {
+  for (bool slide : {false, true}) {
+    Harness h;
+    h.start(furnitureScreens(), "Menu");
+    if (slide) h.step({test::down(240, 755)});  // below the buttons
+    FrameRecord rec = h.step({slide ? h.moveOn("pinter") : h.downOn("pinter")});
+    EXPECT_TRUE(test::hasEvent(rec, AppEvent::Kind::exit)) << (slide ? "slide" : "hold");
+    EXPECT_TRUE(h.app->ended());
+  }
+}
+
+TEST(MenuButtons, SalirEndsTheAppOnlyOnARelease) {
+  struct Case {
+    const char* what;
+    bool pressOnSalir, releaseOnSalir, ends;
+  };
+  const Case cases[] = {
+      {"press and release on it", true, true, true},
+      {"pressed on it, released off it", true, false, false},
+      {"pressed elsewhere, released on it", false, true, true},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.start(furnitureScreens(), "Menu");
+    const auto elsewhere = test::down(240, 120);
+    h.step({c.pressOnSalir ? h.downOn("salir") : elsewhere});
+    EXPECT_FALSE(h.app->ended()) << c.what;
+    h.step({c.releaseOnSalir ? h.upOn("salir") : test::up(240, 120)});
+    EXPECT_EQ(h.app->ended(), c.ends) << c.what;
+  }
+}
+
+TEST(MenuButtons, UvButtonStepsThroughItsFramesEveryTenFrames) {
+  Harness h;
+  h.start(furnitureScreens(), "Menu");
+  const Element& uv = h.element("solmaforo");
+  ASSERT_EQ(uv.image, h.rig.art.image("s2_64"));
+  const int frames = uv.image->frames();
+  ASSERT_GT(frames, 1);
+  // Runs of equal image frames as drawn, frame by frame.
+  std::vector<std::pair<int, int>> runs;
+  for (int f = 0; f < 10 * frames + 5; ++f)
+    for (const ImageOp& op : test::ofKind<ImageOp>(h.step().ops)) {
+      if (op.element != "solmaforo") continue;
+      if (runs.empty() || runs.back().first != op.frame) runs.push_back({op.frame, 0});
+      ++runs.back().second;
+    }
+  ASSERT_EQ(runs.size(), static_cast<size_t>(frames + 1));
+  for (int k = 0; k <= frames; ++k) EXPECT_EQ(runs[k].first, k % frames);
+  // 0.1 a frame, summed in floating point, turns over within a frame of every tenth.
+  EXPECT_DOUBLE_EQ(uv.animSpeed, 0.1);
+  for (int k = 1; k < frames; ++k) EXPECT_NEAR(runs[k].second, 10, 1) << "image frame " << k;
+}
+
+TEST(MenuButtons, TheNineButtonsStandApartBelowTheTickerBand) {
+  Harness h;
+  h.start(furnitureScreens(), "Menu");
+  std::vector<const Element*> buttons;
+  for (const char* n : {"botonclimahoy", "botonsatelite", "botontormenta", "botonnoticias",
+                        "botondatos", "botoninfo", "ayuda", "solmaforo", "salir"})
+    buttons.push_back(&h.element(n));
+  for (size_t a = 0; a < buttons.size(); ++a) {
+    const Element& e = *buttons[a];
+    EXPECT_GE(e.y, 200) << e.name;
+    EXPECT_LE(e.y + e.image->frameHeight(), 766) << e.name;
+    EXPECT_LE(e.x + e.image->frameWidth(), 480) << e.name;
+    for (size_t b = a + 1; b < buttons.size(); ++b) {
+      const Element& o = *buttons[b];
+      const bool apart = e.x + e.image->frameWidth() <= o.x || o.x + o.image->frameWidth() <= e.x ||
+                         e.y + e.image->frameHeight() <= o.y || o.y + o.image->frameHeight() <= e.y;
+      EXPECT_TRUE(apart) << e.name << " and " << o.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tc
