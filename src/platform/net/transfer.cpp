@@ -1,0 +1,58 @@
+#include "platform/net/transfer.h"
+
+#include <mutex>
+
+namespace tc {
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 5;
+constexpr long kLowSpeedBytesPerSecond = 1024;
+constexpr long kLowSpeedSeconds = 5;
+constexpr long kMaxRedirects = 3;
+
+/// Appends what arrived; returning less than given makes libcurl abort the transfer. libcurl
+/// ignores its own size limit when the server sends no length, so the cap is kept here.
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<BodyBuffer*>(user);
+  const size_t n = size * count;
+  if (n > kMaxBodyBytes - body->bytes.size()) {
+    body->tooLarge = true;
+    return 0;
+  }
+  body->bytes.append(data, n);
+  return n;
+}
+
+}  // namespace
+
+void initCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL* newTransfer(const std::string& url, BodyBuffer* body) {
+  CURL* easy = curl_easy_init();
+  if (!easy) return nullptr;
+  bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, body) == CURLE_OK;
+  if (!ok) {
+    curl_easy_cleanup(easy);
+    return nullptr;
+  }
+  return easy;
+}
+
+bool transferComplete(CURLcode result, const BodyBuffer& body) {
+  return result == CURLE_OK && !body.tooLarge;
+}
+
+}  // namespace tc

@@ -1,0 +1,31 @@
+#pragma once
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <string>
+
+namespace tc {
+
+/// The most a reply body may hold. A feed is tens of kilobytes and a picture a few hundred;
+/// anything larger is refused while it arrives, so that a hostile server cannot fill memory.
+inline constexpr std::size_t kMaxBodyBytes = 4u << 20;
+
+/// The body of one transfer as it arrives, cut off at kMaxBodyBytes.
+struct BodyBuffer {
+  std::string bytes;
+  bool tooLarge = false;
+};
+
+/// Makes libcurl ready for use; safe to call from any thread, any number of times.
+void initCurl();
+
+/// A GET of `url` into `body` with the rules every download of the app keeps: http and https
+/// only (also after a redirect), at most 3 redirects, a connect timeout, an abort when the
+/// server stalls, the body cap, no decompression and no headers of the app's own.
+/// Null when libcurl cannot make a handle.
+CURL* newTransfer(const std::string& url, BodyBuffer* body);
+
+/// Whether a finished transfer delivered its whole body.
+bool transferComplete(CURLcode result, const BodyBuffer& body);
+
+}  // namespace tc
