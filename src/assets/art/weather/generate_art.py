@@ -108,7 +108,8 @@ def glyphs(text, x, y, w, colour, width):
                        f'v{w:.1f}" stroke="{colour}" stroke-width="{width}" '
                        f'stroke-linecap="round" fill="none"/>')
         else:
-            d = "".join(f"M{x + a[0] * w:.1f} {y + a[1] * w:.1f}L{x + b[0] * w:.1f} "
+            shift = -w / 2 if ch == "1" else 0  # the one's stroke stands in the middle
+            d = "".join(f"M{x + shift + a[0] * w:.1f} {y + a[1] * w:.1f}L{x + shift + b[0] * w:.1f} "
                         f"{y + b[1] * w:.1f}" for a, b in (SEGMENTS[s] for s in DIGITS[ch]))
             out.append(f'<path d="{d}" stroke="{colour}" stroke-width="{width}" '
                        f'stroke-linecap="round" stroke-linejoin="round" fill="none"/>')
@@ -256,10 +257,12 @@ def gauge_frame(band, w=450, h=330):
                f'stroke-width="6" stroke-linecap="round"/>')
     out.append(f'<circle cx="{cx}" cy="{cy}" r="14" fill="{UV_COLOURS[band]}" '
                f'stroke="#FFFFFF" stroke-width="3"/>')
-    # The band number and the letters UV under the gauge.
-    gw = 22
-    out.append(uv_letters(cx - 84, 262, 44, UV_COLOURS[band], 7))
-    out.append(glyphs(str(band), cx + 40, 258, gw, UV_COLOURS[band], 8))
+    # The letters UV and the index range of the band under the gauge.
+    gw = 20
+    text = UV_RANGES[band]
+    left = cx - (70 + 24 + glyphs_width(text, gw)) / 2
+    out.append(uv_letters(left, 262, 44, UV_COLOURS[band], 7))
+    out.append(glyphs(text, left + 94, 262, gw, UV_COLOURS[band], 7))
     # A row of six lamps, lowest to highest, the band's lamp lit.
     for k in range(6):
         out.append(f'<circle cx="{34 + k * 12}" cy="{300}" r="4" fill="{UV_COLOURS[k]}" '
