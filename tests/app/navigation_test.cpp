@@ -1,0 +1,183 @@
+#include "ui/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "feed/app_state.h"
+#include "ui/ui_harness.h"
+
+namespace tc {
+namespace {
+
+using test::Harness;
+
+/// The whole app from precarga on (which moves on to Menu at once), with every picture arrived.
+void startAtMenu(Harness& h) {
+  h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+  for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
+  ASSERT_EQ(h.app->screenName(), "Menu");
+  h.step();
+}
+
+const char* const kSections[] = {"clima_hoy", "satelite", "tormenta", "notisias_semanales2",
+                                 "datos",     "info",     "ayuda",    "Solmaforo"};
+
+TEST(Navigation, PrecargaMovesOnToMenuInTheFrameOfItsEntry) {
+  Harness h;
+  h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+  EXPECT_EQ(h.app->screenName(), "Menu");
+  EXPECT_EQ(h.rig.images.loads.size(), 39u);
+}
+
+TEST(Navigation, MenuButtonsLeadToTheirScreens) {
+  struct Case {
+    const char* button;
+    bool hold;  ///< acts on a hold (a slide onto it counts) rather than a press
+    const char* to;
+  };
+  const Case cases[] = {
+      {"botonclimahoy", false, "clima_hoy"},   {"botonsatelite", false, "satelite"},
+      {"botontormenta", false, "tormenta"},    {"botonnoticias", false, "notisias_semanales2"},
+      {"botondatos", false, "datos"},          {"botoninfo", false, "info"},
+      {"ayuda", true, "ayuda"},                {"solmaforo", true, "Solmaforo"},
+  };
+  for (const Case& c : cases) {
+    {
+      Harness h;
+      startAtMenu(h);
+      FrameRecord rec = h.step({h.downOn(c.button)});
+      EXPECT_EQ(rec.screen, c.to) << "press on " << c.button;
+      EXPECT_EQ(test::entered(rec), std::vector<std::string>{c.to});
+    }
+    {
+      Harness h;
+      startAtMenu(h);
+      h.step({test::down(240, 755)});  // beside the buttons, below the grid
+      FrameRecord rec = h.step({h.moveOn(c.button)});
+      EXPECT_EQ(rec.screen, c.hold ? c.to : "Menu") << "slide onto " << c.button;
+    }
+  }
+}
+
+TEST(Navigation, EverySectionLeadsBackToMenuByTheBannerOrTheBackKey) {
+  for (const char* screen : kSections) {
+    struct Way {
+      const char* what;
+      std::vector<InputEvent> (*input)(Harness&);
+    };
+    const Way ways[] = {
+        {"hold on the banner",
+         [](Harness& h) { return std::vector<InputEvent>{h.downOn("baner_return2")}; }},
+        {"slide onto the banner",
+         [](Harness& h) {
+           h.step({test::down(240, 600)});
+           return std::vector<InputEvent>{h.moveOn("baner_return2")};
+         }},
+        {"Back key", [](Harness&) { return std::vector<InputEvent>{test::back()}; }},
+    };
+    for (const Way& w : ways) {
+      Harness h;
+      startAtMenu(h);
+      h.app->goTo(screen);
+      h.step();
+      ASSERT_EQ(h.app->screenName(), screen);
+      std::vector<InputEvent> input = w.input(h);
+      EXPECT_EQ(h.step(input).screen, "Menu") << w.what << " on " << screen;
+    }
+  }
+}
+
+TEST(Navigation, BackKeyOnMenuDoesNothing) {
+  Harness h;
+  startAtMenu(h);
+  FrameRecord rec = h.step({h.moveOn("botonclimahoy"), test::back()});
+  EXPECT_EQ(rec.screen, "Menu");
+  EXPECT_TRUE(test::entered(rec).empty());
+  EXPECT_FALSE(h.app->ended());
+}
+
+TEST(Navigation, ExitButtonsEndTheApp) {
+  {
+    Harness h;
+    startAtMenu(h);
+    h.step({h.downOn("salir")});
+    EXPECT_FALSE(h.app->ended());
+    EXPECT_TRUE(test::hasEvent(h.step({h.upOn("salir")}), AppEvent::Kind::exit));
+  }
+  {
+    Harness h;
+    startAtMenu(h);
+    EXPECT_TRUE(test::hasEvent(h.step({h.downOn("pinter")}), AppEvent::Kind::exit));
+  }
+}
+
+/// Names of the elements drawn on the current screen in one frame.
+std::set<std::string> drawn(const FrameRecord& rec) {
+  std::set<std::string> out;
+  for (const ImageOp& op : test::ofKind<ImageOp>(rec.ops)) out.insert(op.element);
+  return out;
+}
+
+TEST(Navigation, HoverTintOnExactlyTheSixteenTouchableElements) {
+  Harness h;
+  startAtMenu(h);
+  std::set<std::string> tinted;
+  auto collect = [&] {
+    for (const std::string& name : drawn(h.step()))
+      if (Element* e = h.app->find(name); e && e->hoverTint) tinted.insert(name);
+  };
+  collect();
+  for (const char* screen : kSections) {
+    h.app->goTo(screen);
+    collect();
+  }
+  const std::set<std::string> sixteen{
+      "botonclimahoy", "botonsatelite", "botontormenta", "botonnoticias", "botondatos",
+      "botoninfo",     "ayuda",         "solmaforo",     "salir",         "baner_return2",
+      "logo2",         "play",          "face",          "youtube",       "tweet",
+      "pinter"};
+  EXPECT_EQ(tinted, sixteen);
+}
+
+TEST(Navigation, NoMenuButtonKeepsItsTintAfterAReturn) {
+  struct Case {
+    const char* button;
+    bool hold;
+  };
+  const Case cases[] = {{"botonclimahoy", false}, {"botoninfo", false}, {"ayuda", true},
+                        {"solmaforo", true}};
+  for (const Case& c : cases) {
+    Harness h;
+    startAtMenu(h);
+    h.step({h.moveOn(c.button)});
+    ASSERT_EQ(h.element(c.button).tint, kLime) << c.button;
+    h.step({h.downOn(c.button)});
+    ASSERT_NE(h.app->screenName(), "Menu");
+    h.step({test::up(240, 600)});
+    FrameRecord rec = h.step({test::back()});
+    ASSERT_EQ(rec.screen, "Menu");
+    for (const ImageOp& op : test::ofKind<ImageOp>(rec.ops))
+      EXPECT_EQ(op.tint, kWhite) << op.element << " after a return from " << c.button;
+  }
+}
+
+TEST(Navigation, LongScreensCarryTheirScrollControlsAndStartAtTheTop) {
+  for (const char* screen : kSections) {
+    Harness h;
+    startAtMenu(h);
+    h.app->goTo(screen);
+    FrameRecord rec = h.step();
+    const std::set<std::string> names = drawn(rec);
+    const bool isLong = std::string(screen) != "ayuda" && std::string(screen) != "Solmaforo";
+    const std::string bar = std::string(screen) == "clima_hoy" ? "barra_up2_clima" : "barra_up2";
+    EXPECT_EQ(rec.viewTop, 0) << screen;
+    EXPECT_EQ(names.count(bar), isLong ? 1u : 0u) << screen;
+    EXPECT_EQ(names.count("barra_up_no"), isLong ? 1u : 0u) << screen;
+    EXPECT_EQ(h.app->find("point") != nullptr, isLong) << screen;
+    EXPECT_EQ(names.count("baner_return2"), 1u) << screen;
+  }
+}
+
+}  // namespace
+}  // namespace tc
