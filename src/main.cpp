@@ -141,12 +141,21 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
   return status;
 }
 
+/// Whether a window could be shown: a display is named, or the user chose a video driver.
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
 int run(Plan& plan) {
   const Options& o = plan.options;
+  if (!o.headless && !displayAvailable())
+    return fail(kStartError, "no display to open a window on (use --headless)");
   SdlLibraries sdl(o.headless);
   if (!sdl.ok) {
     return fail(kStartError, std::string("cannot start SDL: ") + SDL_GetError() +
-                                 (o.headless ? "" : " (no display? try --headless)"));
+                                 (o.headless ? "" : " (no display? use --headless)"));
   }
   std::string error;
   std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);

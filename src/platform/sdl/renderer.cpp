@@ -37,6 +37,12 @@ SdlRenderer::~SdlRenderer() {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
+  // Without a display SDL falls back to drivers whose windows nobody can see.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+    *error = "no display to open a window on (use --headless)";
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Window* w = SDL_CreateWindow("Tarvik Clima", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kLogicalWidth, kLogicalHeight,

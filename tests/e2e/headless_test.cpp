@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/headless.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Headless : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(testing::TempDir()) /
+          ("tc_e2e_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "storage");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  std::vector<std::string> base() const {
+    return {"--headless", "--fast", "--offline", "--storage", path("storage")};
+  }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name)) << text;
+    return path(name);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Headless, WritesAPictureAndAValidTrace) {
+  auto args = base();
+  args.insert(args.end(), {"--frames", "5", "--trace", path("t.jsonl"), "--screenshot",
+                           "3:" + path("f3.png"), "--screenshot", "4:" + path("f4.png")});
+  test::RunResult r = test::runHeadless(args);
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(test::pngSize(path("f3.png")), std::make_pair(480, 800));
+  EXPECT_EQ(test::pngSize(path("f4.png")), std::make_pair(480, 800));
+  ASSERT_TRUE(test::isJsonLines(path("t.jsonl")));
+  std::vector<std::string> lines = test::readLines(path("t.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "{\"frame\":0,\"event\":\"screen\",\"to\":\"inicio\"}");
+  int frames = 0;
+  for (const std::string& l : lines) {
+    if (l.find("\"ops\":") == std::string::npos) continue;
+    EXPECT_EQ(l.rfind("{\"frame\":" + std::to_string(frames++) + ",", 0), 0u) << l;
+  }
+  EXPECT_EQ(frames, 5);  // frames 0 to 4
+}
+
+TEST_F(Headless, ReachesTheMenuAndTakesScriptedInput) {
+  const std::string input = write("in.txt", "; to the menu\n181 move 470 5\n182 back\n");
+  auto args = base();
+  args.insert(args.end(), {"--frames", "185", "--input", input, "--trace", path("t.jsonl"),
+                           "--start", "Menu", "--screenshot", "184:" + path("menu.png")});
+  test::RunResult r = test::runHeadless(args);
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(test::pngSize(path("menu.png")), std::make_pair(480, 800));
+  ASSERT_TRUE(test::isJsonLines(path("t.jsonl")));
+  std::vector<std::string> lines = test::readLines(path("t.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("{\"frame\":184,\"screen\":\"Menu\"", 0), 0u) << lines.back();
+}
+
+TEST_F(Headless, HelpAndVersion) {
+  test::RunResult help = test::runHeadless({"--help"});
+  EXPECT_EQ(help.status, 0);
+  test::RunResult version = test::runHeadless({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.stderrText, "");
+}
+
+TEST_F(Headless, BadCommandLinesGiveOneLineAndStatusTwo) {
+  const std::string badScript = write("bad.txt", "1 move 1 2\n2 jump\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--server", "ftp://example.org/"},
+      {"--frames", "many"},
+      {"--input", path("missing.txt")},
+      {"--input", badScript},
+      {"--trace", path("no/such/folder/t.jsonl")},
+      {"--screenshot", "3:" + path("no/such/folder/a.png")},
+      {"--screenshot", "3:" + path("storage")},
+      {"--start", "Nowhere"},
+  };
+  for (const auto& extra : cases) {
+    auto args = base();
+    args.insert(args.end(), extra.begin(), extra.end());
+    test::RunResult r = test::runHeadless(args);
+    EXPECT_EQ(r.status, 2) << extra.front() << ": " << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  }
+}
+
+TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
+  test::RunResult r = test::runHeadless({"--offline", "--frames", "1"});
+  EXPECT_EQ(r.status, 1) << r.stderrText;
+  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+}
+
+}  // namespace
+}  // namespace tc

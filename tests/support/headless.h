@@ -1,0 +1,78 @@
+#pragma once
+// Runs the tarvik-clima binary as a user would, with no display, and reads what it wrote.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tc::test {
+
+struct RunResult {
+  int status = -1;     ///< exit status; -1 when the binary did not exit normally
+  std::string stderrText;
+};
+
+/// Runs the binary with `args` and DISPLAY and WAYLAND_DISPLAY unset; its standard output
+/// is discarded and its standard error kept.
+inline RunResult runHeadless(const std::vector<std::string>& args,
+                             const std::string& binary = TC_BINARY) {
+  char errPath[] = "/tmp/tc_stderr_XXXXXX";
+  const int errFd = mkstemp(errPath);
+  RunResult result;
+  if (errFd < 0) return result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(errFd, 2);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  close(errFd);
+  std::ifstream err(errPath);
+  std::stringstream ss;
+  ss << err.rdbuf();
+  result.stderrText = ss.str();
+  unlink(errPath);
+  return result;
+}
+
+inline std::vector<std::string> readLines(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// Whether every line of the file is one JSON value, checked by Python's json module.
+inline bool isJsonLines(const std::string& file) {
+  const std::string cmd =
+      "python3 -c 'import json,sys\nfor l in open(sys.argv[1]): json.loads(l)' '" + file + "'";
+  return std::system(cmd.c_str()) == 0;
+}
+
+/// Width and height of a PNG file from its header; {0, 0} when it is no PNG.
+inline std::pair<int, int> pngSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!in || !std::equal(kSignature, kSignature + 8, h)) return {0, 0};
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+}  // namespace tc::test
