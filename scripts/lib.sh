@@ -1,6 +1,6 @@
 # Shared by scripts/run and scripts/test. Source it; it sets ROOT to the repository.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$ROOT/build"
+BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side builds
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev libfontconfig-dev libgtest-dev googletest fonts-dejavu-core python3
