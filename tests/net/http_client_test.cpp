@@ -1,0 +1,153 @@
+#include "platform/net/http_client.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "support/feed_server.h"
+
+namespace tc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Polls once every 10 ms, as the frame loop would, until `count` replies came or 20 s passed.
+std::map<RequestId, std::vector<HttpReply>> pollFor(CurlHttpClient& client, size_t count) {
+  std::map<RequestId, std::vector<HttpReply>> byId;
+  size_t got = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (got < count && Clock::now() < deadline) {
+    for (HttpReply& r : client.poll()) {
+      byId[r.id].push_back(std::move(r));
+      ++got;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return byId;
+}
+
+/// Every byte value, several times over, so that the body crosses many network reads.
+std::string binaryBody() {
+  std::string body;
+  for (int round = 0; round < 1200; ++round)
+    for (int b = 0; b < 256; ++b) body += char(b);
+  return body;
+}
+
+/// A port on 127.0.0.1 with nobody listening.
+int closedPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+long peakResidentKiB() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+struct HttpClientTest : ::testing::Test {
+  test::TempDir root;
+  std::string body = binaryBody();
+  void SetUp() override {
+    root.write("tarvikclima/tarvikclimaapp3.ini", "[SYS]\nlink1={{BASE}}/tarvikclima/img/a.png\n");
+    root.write("f.bin", body);
+  }
+};
+
+TEST_F(HttpClientTest, CompleteRepliesCarryTheirBodiesByteForByte) {
+  test::FeedServer server(root.path());
+  CurlHttpClient client;
+  const RequestId bin = client.get(server.url("/f.bin"));
+  const RequestId ini = client.get(server.url("/tarvikclima/tarvikclimaapp3.ini"));
+  EXPECT_NE(bin, 0u);
+  EXPECT_NE(bin, ini);
+
+  auto replies = pollFor(client, 2);
+  ASSERT_EQ(replies[bin].size(), 1u);
+  EXPECT_TRUE(replies[bin][0].complete);
+  EXPECT_EQ(replies[bin][0].body, body);
+  ASSERT_EQ(replies[ini].size(), 1u);
+  EXPECT_EQ(replies[ini][0].body,
+            "[SYS]\nlink1=" + server.base() + "/tarvikclima/img/a.png\n");
+}
+
+TEST_F(HttpClientTest, PollDoesNotWaitForAReplyUnderWay) {
+  test::FeedServer server(root.path(), {"/f.bin=delay:1500"});
+  CurlHttpClient client;
+  const RequestId id = client.get(server.url("/f.bin"));
+  EXPECT_TRUE(client.poll().empty());
+  client.finishAll();
+  const std::vector<HttpReply> replies = client.poll();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].id, id);
+  EXPECT_TRUE(replies[0].complete);
+  EXPECT_TRUE(client.poll().empty());
+}
+
+/// Every request runs at once on one server with a fault for each path; each ends as exactly
+/// one reply event, the stalled one after the low-speed limit of 5 s.
+TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool complete;
+    std::string body;
+  };
+  const std::string page500 = "<html><body><h1>Error 500</h1></body></html>\n";
+  const std::vector<Case> cases = {
+      {"cut off mid-body", "/cut", false, ""},
+      {"stalled after the headers", "/stall", false, ""},
+      {"body far above the cap, with a length", "/huge", false, ""},
+      {"redirect to a local file", "/to-file", false, ""},
+      {"redirect to another scheme", "/to-ftp", false, ""},
+      {"more than 3 redirects", "/r1", false, ""},
+      {"3 redirects", "/r2", true, body},
+      {"status 500 with a page", "/e500", true, page500},
+      {"missing file: a complete 404 page", "/nothing", true,
+       "<html><body><h1>Not found</h1></body></html>\n"},
+  };
+  root.write("cut", body);
+  root.write("stall", body);
+  test::FeedServer server(root.path(), {"/cut=cut:5000", "/stall=stall:100",
+                                        "/huge=size:268435456", "/to-file=redirect:file:///etc/passwd",
+                                        "/to-ftp=redirect:ftp://127.0.0.1/f.bin",
+                                        "/r1=redirect:/r2", "/r2=redirect:/r3", "/r3=redirect:/r4",
+                                        "/r4=redirect:/f.bin", "/e500=status:500"});
+  CurlHttpClient client;
+  std::vector<RequestId> ids;
+  for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));
+  const RequestId refused = client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  const RequestId notHttp = client.get("file:///etc/passwd");
+  const long peakBefore = peakResidentKiB();
+
+  auto replies = pollFor(client, cases.size() + 2);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_EQ(replies[ids[i]].size(), 1u);
+    EXPECT_EQ(replies[ids[i]][0].complete, cases[i].complete);
+    EXPECT_EQ(replies[ids[i]][0].body, cases[i].body);
+  }
+  for (RequestId id : {refused, notHttp}) {
+    ASSERT_EQ(replies[id].size(), 1u);
+    EXPECT_FALSE(replies[id][0].complete);
+  }
+  // The 256 MiB body was refused as it came, not held.
+  EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,113 @@
+#pragma once
+// Test helpers: a fresh temporary folder, and the loopback feed server serving one.
+//
+//   test::TempDir root;
+//   root.write("tarvikclima/tarvikclimaapp3.ini", "[SYS]\nestado=1\n");
+//   test::FeedServer server(root.path(), {"/tarvikclima/tarvikclimaapp3.ini=delay:300"});
+//   std::string url = server.url("/tarvikclima/tarvikclimaapp3.ini");
+//
+// Faults take the server's form PATH=KIND[:ARG] (delay:MS, cut:N, status:CODE, size:N,
+// stall[:N], redirect:URL), PATH "*" for every path; see tools/feed_server/feed_server.py.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc::test {
+
+/// A new empty folder under the system's temporary folder, removed with its content at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tc-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Writes `bytes` to the file at `relative`, making its folders.
+  void write(const std::filesystem::path& relative, std::string_view bytes) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives.
+/// Throws std::runtime_error when the server does not start within 10 s.
+class FeedServer {
+ public:
+  explicit FeedServer(const std::filesystem::path& root, const std::vector<std::string>& faults = {}) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};
+    for (const std::string& f : faults) args.insert(args.end(), {"--fault", f});
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execvp("python3", argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    port_ = readPort(out[0]);
+    ::close(out[0]);
+    if (port_ <= 0) {
+      stop();
+      throw std::runtime_error("the feed server did not start");
+    }
+  }
+  ~FeedServer() { stop(); }
+  FeedServer(const FeedServer&) = delete;
+  FeedServer& operator=(const FeedServer&) = delete;
+
+  int port() const { return port_; }
+  /// "http://127.0.0.1:PORT", what the server puts for "{{BASE}}" in .ini files.
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  /// The URL of `path` ("/tarvikclima/..."), on this server.
+  std::string url(std::string_view path) const { return base() + std::string(path); }
+
+ private:
+  /// The first line of the server's output, waiting at most 10 s for it.
+  static int readPort(int fd) {
+    std::string line;
+    char c = 0;
+    pollfd p{fd, POLLIN, 0};
+    while (line.size() < 16 && ::poll(&p, 1, 10000) == 1 && ::read(fd, &c, 1) == 1 && c != '\n')
+      line += c;
+    return c == '\n' ? std::atoi(line.c_str()) : 0;
+  }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace tc::test

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""A publisher's web server on 127.0.0.1 for the app and its tests.
+
+Serves the files of a publisher folder. Files ending in .ini have every "{{BASE}}" replaced
+by this server's own base URL, so that a feed can name pictures on the same server. The first
+line of standard output is the port, so that a caller can start it on a free port.
+
+Faults for tests, each for one request path or for "*" (every path), repeatable:
+  --fault PATH=delay:MS        wait MS milliseconds before replying
+  --fault PATH=cut:N           send the headers of the whole body, then N bytes, then close
+  --fault PATH=status:CODE     reply with status CODE and a small HTML page
+  --fault PATH=size:N          a body of N bytes made on the fly, in place of any file
+  --fault PATH=stall[:N]       send the headers and N bytes (default 16), then never finish
+  --fault PATH=redirect:URL    reply 302 with Location URL
+"""
+
+import argparse
+import mimetypes
+import os
+import signal
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+CHUNK = 64 * 1024
+KINDS = ("delay", "cut", "status", "size", "stall", "redirect")
+INTEGER_KINDS = ("delay", "cut", "status", "size", "stall")
+stopping = threading.Event()
+
+
+def parse_fault(text):
+    """PATH=KIND[:ARG] as (path, kind, arg)."""
+    path, sep, rest = text.partition("=")
+    kind, _, arg = rest.partition(":")
+    if not sep or not path or kind not in KINDS:
+        raise argparse.ArgumentTypeError(f"bad fault {text!r}: want PATH=KIND[:ARG]")
+    if kind in INTEGER_KINDS and arg:
+        try:
+            arg = int(arg)
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} takes a number")
+        if arg < 0:
+            raise argparse.ArgumentTypeError(f"bad fault {text!r}: negative number")
+    elif kind == "redirect" and not arg:
+        raise argparse.ArgumentTypeError(f"bad fault {text!r}: redirect needs a URL")
+    elif kind != "stall" and not arg:
+        raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs a number")
+    return path, kind, arg
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "feed_server"
+
+    def log_message(self, *args):
+        pass  # standard output carries only the port; tests need no request log
+
+    def faults(self, path):
+        """The faults for this path, the global ones first; a later switch of a kind wins."""
+        found = {}
+        for fault_path, kind, arg in self.server.faults:
+            if fault_path in ("*", path):
+                found[kind] = arg
+        return found
+
+    def do_GET(self):
+        try:
+            self.reply()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    def reply(self):
+        path = urllib.parse.urlsplit(self.path).path
+        faults = self.faults(path)
+        if "delay" in faults:
+            time.sleep(faults["delay"] / 1000)
+        if "redirect" in faults:
+            self.send_response(302)
+            self.send_header("Location", faults["redirect"])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if "status" in faults:
+            code = faults["status"]
+            page = f"<html><body><h1>Error {code}</h1></body></html>\n".encode()
+            return self.send_body(code, "text/html; charset=utf-8", [page], len(page), faults)
+        if "size" in faults:
+            size = faults["size"]
+            return self.send_body(200, "application/octet-stream", generated(size), size, faults)
+        data, kind = self.read_file(path)
+        if data is None:
+            page = b"<html><body><h1>Not found</h1></body></html>\n"
+            return self.send_body(404, "text/html; charset=utf-8", [page], len(page), faults)
+        self.send_body(200, kind, [data], len(data), faults)
+
+    def read_file(self, path):
+        """The file's bytes and type, or (None, None) when it is not a file inside the root."""
+        root = self.server.root
+        parts = urllib.parse.unquote(path).split("/")
+        if any(p in ("..", ".") for p in parts) or "\0" in path:
+            return None, None
+        full = os.path.realpath(os.path.join(root, *[p for p in parts if p]))
+        if os.path.commonpath([root, full]) != root or not os.path.isfile(full):
+            return None, None
+        with open(full, "rb") as f:
+            data = f.read()
+        if full.endswith(".ini"):
+            data = data.replace(b"{{BASE}}", self.server.base.encode())
+            return data, "text/plain; charset=utf-8"
+        return data, mimetypes.guess_type(full)[0] or "application/octet-stream"
+
+    def send_body(self, code, kind, chunks, length, faults):
+        """Sends the headers of the whole body, then the body as far as the faults allow."""
+        self.send_response(code)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(length))
+        self.end_headers()
+        limit = length
+        if "cut" in faults:
+            limit = min(limit, faults["cut"])
+        if "stall" in faults:
+            limit = min(limit, faults["stall"] if faults["stall"] != "" else 16)
+        sent = 0
+        for chunk in chunks:
+            part = chunk[: limit - sent]
+            self.wfile.write(part)
+            sent += len(part)
+            if sent >= limit:
+                break
+        self.wfile.flush()
+        if "stall" in faults:
+            stopping.wait()
+        if sent < length:
+            self.close_connection = True
+
+
+def generated(size):
+    """size bytes of filler, made a chunk at a time so that memory stays constant."""
+    block = (b"0123456789abcdef" * (CHUNK // 16))
+    while size > 0:
+        yield block[:size]
+        size -= CHUNK
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve a publisher folder on 127.0.0.1.")
+    parser.add_argument("--root", required=True, help="the publisher folder")
+    parser.add_argument("--port", type=int, default=0, help="port; 0 or absent: a free one")
+    parser.add_argument("--fault", type=parse_fault, action="append", default=[],
+                        help="PATH=KIND[:ARG], see the module's documentation")
+    args = parser.parse_args()
+    if not os.path.isdir(args.root):
+        parser.error(f"no such folder: {args.root}")
+
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    server.root = os.path.realpath(args.root)
+    server.faults = args.fault
+    port = server.server_address[1]
+    server.base = f"http://127.0.0.1:{port}"
+
+    def stop(signum, frame):
+        stopping.set()
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    print(port, flush=True)
+    try:
+        server.serve_forever()
+    except SystemExit:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
