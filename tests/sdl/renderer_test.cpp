@@ -175,7 +175,8 @@ TEST(SdlRenderer, TextTexturesAreCachedWithinBudget) {
   EXPECT_EQ(cache.size(), 1u);
   cache.get(face, FontId::font1, kYellow, "Año");  // another colour, another texture
   EXPECT_EQ(cache.size(), 2u);
-  for (int i = 0; i < 500; ++i) cache.get(face, FontId::font1, kWhite, "línea " + std::to_string(i));
+  for (int i = 0; i < 500; ++i)
+    cache.get(face, FontId::font1, kWhite, "línea " + std::to_string(i));
   EXPECT_LE(cache.bytes(), 64u * 1024);
   EXPECT_LT(cache.size(), 500u);
 }

@@ -32,7 +32,8 @@ const TextCache::Entry& TextCache::get(TTF_Font* face, FontId font, Color color,
     return it->second.entry;
   }
   Entry e;
-  if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), {color.r, color.g, color.b, 255})) {
+  const SDL_Color ink{color.r, color.g, color.b, 255};
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), ink)) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;

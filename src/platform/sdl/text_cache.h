@@ -22,7 +22,8 @@ class TextCache {
     int w = 0, h = 0;
   };
 
-  TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
+  TextCache(SDL_Renderer* renderer, size_t budgetBytes)
+      : renderer_(renderer), budget_(budgetBytes) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
