@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/feed_server.h"
 #include "support/headless.h"
 
 namespace tc {
@@ -98,6 +99,26 @@ TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
   test::RunResult r = test::runHeadless({"--offline", "--frames", "1"});
   EXPECT_EQ(r.status, 1) << r.stderrText;
   EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+}
+
+TEST_F(Headless, FetchesTheFeedFromTheServerAndReachesTheMenu) {
+  test::TempDir publisher;
+  const std::string feed = "[SYS]\nestado=1\nnick=Tarvik\n";
+  publisher.write("tarvikclima/tarvikclimaapp3.ini", feed);
+  test::FeedServer server(publisher.path());
+  test::RunResult r = test::runHeadless(
+      {"--headless", "--fast", "--storage", path("storage"), "--server",
+       server.url(""), "--frames", "200", "--trace", path("t.jsonl")});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  std::ifstream copy(path("storage") + "/tarvikclimaapp3.ini", std::ios::binary);
+  std::stringstream stored;
+  stored << copy.rdbuf();
+  EXPECT_EQ(stored.str(), feed);
+  ASSERT_TRUE(test::isJsonLines(path("t.jsonl")));
+  bool menu = false;
+  for (const std::string& l : test::readLines(path("t.jsonl")))
+    menu = menu || l == "{\"frame\":180,\"event\":\"screen\",\"to\":\"Menu\"}";
+  EXPECT_TRUE(menu);
 }
 
 }  // namespace
