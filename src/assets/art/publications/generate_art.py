@@ -160,8 +160,7 @@ def ayuda1():
                         f'fill="{YELLOW if (row + col) % 2 == 0 else SKY}"/>')
             grid.append(f'<rect x="{x + 9}" y="{y + 28}" width="24" height="3" rx="1.5" '
                         f'fill="{WHITE}"/>')
-    touch = f'<circle cx="170" cy="165" r="9" fill="none" stroke="{YELLOW}" stroke-width="2"/>'
-    return phone(190, 230, banner + helpb + "".join(grid) + touch +
+    return phone(190, 230, banner + helpb + "".join(grid) +
                  f'<rect x="75" y="222" width="40" height="3" rx="1.5" fill="{WHITE}"/>')
 
 
