@@ -119,6 +119,8 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
       {"status 500 with a page", "/e500", true, page500},
       {"missing file: a complete 404 page", "/nothing", true,
        "<html><body><h1>Not found</h1></body></html>\n"},
+      {"path out of the served folder", "/%2e%2e/%2e%2e/%2e%2e/etc/passwd", true,
+       "<html><body><h1>Not found</h1></body></html>\n"},
   };
   root.write("cut", body);
   root.write("stall", body);
