@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "feed/app_state.h"
+#include "ui/art_element.h"
 
 namespace tc {
 
@@ -55,9 +56,6 @@ void drawContentHeader(App& app, std::string_view title) {
   c.textCentred(200, longDate(today(app)));
 }
 
-void drawFooterOrnament(App& app, double y) {
-  const Art* art = app.services().art;
-  app.canvas().image(art ? art->image("h5") : nullptr, 0, 78, y);
-}
+void drawFooterOrnament(App& app, double y) { app.canvas().image(artImage(app, "h5"), 0, 78, y); }
 
 }  // namespace tc

@@ -28,7 +28,8 @@ void fillLinks(ContentModel& m) {
   m.baner1 = linkOf("ban1");
   m.baner2 = linkOf("ban2");
   auto fill = [](auto& slots, const char* letter) {
-    for (size_t i = 0; i < slots.size(); ++i) slots[i].link = linkOf(letter + std::to_string(i + 1));
+    for (size_t i = 0; i < slots.size(); ++i)
+      slots[i].link = linkOf(letter + std::to_string(i + 1));
   };
   fill(m.arraynot, "n");
   fill(m.arraysat, "s");

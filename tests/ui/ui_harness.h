@@ -72,7 +72,8 @@ inline bool hasEvent(const FrameRecord& rec, AppEvent::Kind kind) {
 }
 
 /// A screen whose elements `build` makes.
-inline ScreenDef screenOf(const std::string& name, std::function<std::vector<Element>(App&)> build) {
+inline ScreenDef screenOf(const std::string& name,
+                          std::function<std::vector<Element>(App&)> build) {
   return ScreenDef{name, kBlack, true, std::move(build)};
 }
 

@@ -65,7 +65,8 @@ def satellite(name, w, h, seed, title, infrared=False):
                    "-resize", "256x1!", ")"]
         layer = (["(", "("] + cloud_mask(w, h, seed + 1) + palette + ["-clut", ")"]
                  + cloud_mask(w, h, seed + 1)
-                 + ["-compose", "copy_opacity", "-composite", ")", "-compose", "over", "-composite"])
+                 + ["-compose", "copy_opacity", "-composite", ")",
+                    "-compose", "over", "-composite"])
     else:
         layer = white_clouds(w, h, seed + 1)
     convert(earth(w, h, seed) + layer + graticule(w, h) + title_bar(w, title)
@@ -199,7 +200,8 @@ def main():
     satellite("c1", 460, 300, 300, "Pronóstico de hoy · Región Tarvik")
     for i in range(2, 6):
         satellite(f"c{i}", 460, 300, 300 + 10 * i, f"Pronóstico · día {i}", i % 2 == 0)
-    storms = [("Tormenta Tropical Ana", 320), ("Huracán Boris", 340), ("Depresión Tropical 3", 300),
+    storms = [("Tormenta Tropical Ana", 320), ("Huracán Boris", 340),
+              ("Depresión Tropical 3", 300),
               ("Tormenta Tropical Dalia", 360), ("Huracán Elías", 320)]
     for i, (s, h) in enumerate(storms, 1):
         storm(f"t{i}", 468, h, 400 + i, "Trayectoria pronosticada", s)
