@@ -8,6 +8,21 @@
 
 namespace tc {
 
+namespace {
+
+/// Steps an element's image frame by its animation speed, wrapping after the last frame.
+/// Sums such as ten steps of 0.1 are snapped to the whole number they stand for, so that a
+/// speed of 0.1 changes the frame every 10 frames exactly.
+void advanceFrame(Element& e) {
+  const double frames = e.image->frames();
+  double next = e.frame + e.animSpeed;
+  if (const double whole = std::round(next); std::abs(next - whole) < 1e-9) next = whole;
+  next = std::fmod(next, frames);
+  e.frame = next < 0 ? next + frames : next;
+}
+
+}  // namespace
+
 void Element::armTimer(int frames) {
   assert(clock_ && "arm timers only on elements that belong to a screen");
   timerDue_ = (clock_ ? *clock_ : 0) + std::max(frames, 0);
@@ -195,10 +210,7 @@ void App::deliverHolds() {
 
 void App::update() {
   TC_EACH_ELEMENT(e) {
-    if (e.animSpeed != 0 && e.image && e.image->frames() > 0) {
-      e.frame = std::fmod(e.frame + e.animSpeed, static_cast<double>(e.image->frames()));
-      if (e.frame < 0) e.frame += e.image->frames();
-    }
+    if (e.animSpeed != 0 && e.image && e.image->frames() > 0) advanceFrame(e);
     if (e.pin) {
       e.x = e.pin->x;
       e.y = screen_.viewTop + e.pin->dy;

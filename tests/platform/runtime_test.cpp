@@ -153,3 +153,27 @@ TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
+  test::Rig rig;
+  Element sun;
+  sun.name = "sun";
+  sun.image = std::make_shared<test::FakeImage>("strip", 10, 10, 3);
+  sun.animSpeed = 0.1;
+  std::vector<ScreenDef> screens{
+      {"s", kBlack, true, [&](App&) { return std::vector<Element>{sun}; }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  std::vector<int> frames;
+  for (int f = 0; f < 31; ++f)
+    frames.push_back(test::ofKind<ImageOp>(app.frame({}).ops).at(0).frame);
+  // Frame 0 is advanced once already: image frame 1 from the 10th update on, and back to
+  // the first frame after the last.
+  for (int f = 0; f < 31; ++f) EXPECT_EQ(frames[f], ((f + 1) / 10) % 3) << "frame " << f;
+}
+
+}  // namespace
+}  // namespace tc
