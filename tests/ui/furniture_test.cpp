@@ -149,9 +149,9 @@ TEST(MenuButtons, UvButtonStepsThroughItsFramesEveryTenFrames) {
     }
   ASSERT_EQ(runs.size(), static_cast<size_t>(frames + 1));
   for (int k = 0; k <= frames; ++k) EXPECT_EQ(runs[k].first, k % frames);
-  // 0.1 a frame, summed in floating point, turns over within a frame of every tenth.
+  // 0.1 a frame: every image frame is shown for exactly 10 frames.
   EXPECT_DOUBLE_EQ(uv.animSpeed, 0.1);
-  for (int k = 1; k < frames; ++k) EXPECT_NEAR(runs[k].second, 10, 1) << "image frame " << k;
+  for (int k = 1; k < frames; ++k) EXPECT_EQ(runs[k].second, 10) << "image frame " << k;
 }
 
 TEST(MenuButtons, TheNineButtonsStandApartBelowTheTickerBand) {
