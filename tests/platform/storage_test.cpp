@@ -29,7 +29,8 @@ TEST(FileStorage, WritesReplaceAndReadBackUnchanged) {
   test::TempDir tmp;
   FileStorage storage(tmp.path() / "a" / "b");
   EXPECT_FALSE(storage.readText(kFeed).has_value());
-  const std::string binary("[SYS]\r\nestado=\0\xFF\xFE;#=%$\n", 26);
+  const char raw[] = "[SYS]\r\nestado=\0\xFF\xFE;#=%$\n";
+  const std::string binary(raw, sizeof raw - 1);
   for (const std::string& text : {std::string("[SYS]\nestado=1\n"), binary, std::string()}) {
     ASSERT_TRUE(storage.writeText(kFeed, text));
     EXPECT_EQ(storage.readText(kFeed), text);
