@@ -1,11 +1,52 @@
-// Placeholder until the element is built: it draws nothing.
 #include "screens/timed/ticker.h"
+
+#include <cmath>
+#include <string>
+
+#include "feed/app_state.h"
+#include "feed/sky_code.h"
 
 namespace tc {
 
+namespace {
+
+/// The town the ticker shows for `pasos`: a whole number from 1 to 20, else 0 (none).
+int townOfStep(double pasos) {
+  if (!(pasos >= 1 && pasos <= ContentModel::kTowns) || pasos != std::floor(pasos)) return 0;
+  return static_cast<int>(pasos);
+}
+
+void drawTown(App& app, int town) {
+  const ContentModel& m = app.state().model;
+  Canvas& c = app.canvas();
+  const Art* art = app.services().art;
+  if (const SkyCode* sky = findSkyCode(m.townSky(town)); sky && art)
+    c.image(art->image(std::string(sky->largeIcon)), 0, 16, 110);
+  c.text(86, 115, m.townName(town) + " " + m.nick);
+  c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
+}
+
+}  // namespace
+
 Element makeLetreroClimaTexto() {
   Element e;
-  e.name = "the";
+  e.name = "Letrero_clima_texto";
+  e.onCreate = [](Element& self, App& app) {
+    app.state().pasos = 0;
+    self.armTimer(seconds(1));
+  };
+  e.onTimer = [](Element& self, App& app) {
+    self.armTimer(seconds(4));
+    double& pasos = app.state().pasos;
+    pasos += 1;
+    // Back to town 1 after the last step; a despliega that is not a number counts as none.
+    if (!(pasos <= app.state().model.despliega)) pasos = 1;
+  };
+  e.onDraw = [](Element&, App& app) {
+    app.canvas().setColor(kWhite);
+    app.canvas().setFont(FontId::font2);
+    if (const int town = townOfStep(app.state().pasos)) drawTown(app, town);
+  };
   return e;
 }
 

@@ -3,7 +3,8 @@
 
 namespace tc {
 
-/// the weather ticker Letrero_clima_texto of the menu.
+/// The weather ticker Letrero_clima_texto of the menu: one town at a time, town 1 a second
+/// after entry, then the next every 4 seconds up to `despliega`, then town 1 again.
 Element makeLetreroClimaTexto();
 
 }  // namespace tc
