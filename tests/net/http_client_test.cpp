@@ -124,11 +124,12 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
   };
   root.write("cut", body);
   root.write("stall", body);
-  test::FeedServer server(root.path(), {"/cut=cut:5000", "/stall=stall:100",
-                                        "/huge=size:268435456", "/to-file=redirect:file:///etc/passwd",
-                                        "/to-ftp=redirect:ftp://127.0.0.1/f.bin",
-                                        "/r1=redirect:/r2", "/r2=redirect:/r3", "/r3=redirect:/r4",
-                                        "/r4=redirect:/f.bin", "/e500=status:500"});
+  test::FeedServer server(root.path(),
+                          {"/cut=cut:5000", "/stall=stall:100", "/huge=size:268435456",
+                           "/to-file=redirect:file:///etc/passwd",
+                           "/to-ftp=redirect:ftp://127.0.0.1/f.bin", "/r1=redirect:/r2",
+                           "/r2=redirect:/r3", "/r3=redirect:/r4", "/r4=redirect:/f.bin",
+                           "/e500=status:500"});
   CurlHttpClient client;
   std::vector<RequestId> ids;
   for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));

@@ -55,7 +55,8 @@ class TempDir {
 /// Throws std::runtime_error when the server does not start within 10 s.
 class FeedServer {
  public:
-  explicit FeedServer(const std::filesystem::path& root, const std::vector<std::string>& faults = {}) {
+  explicit FeedServer(const std::filesystem::path& root,
+                      const std::vector<std::string>& faults = {}) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};

@@ -168,8 +168,8 @@ struct RemoteImageLoader::Impl {
     }
     Link& link = links[it->second];
     ImagePtr& handle = link.handles[name];
-    if (!handle)
-      handle = std::make_shared<RemotePicture>(name, link.picture, std::max(1, link.settings.frames));
+    const int frames = std::max(1, link.settings.frames);
+    if (!handle) handle = std::make_shared<RemotePicture>(name, link.picture, frames);
     return handle;
   }
 
