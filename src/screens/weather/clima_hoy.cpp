@@ -1,11 +1,65 @@
-// Placeholder until the element is built: it draws nothing.
 #include "screens/weather/clima_hoy.h"
 
+#include "feed/app_state.h"
+#include "feed/image_view.h"
+#include "screens/weather/forecast_list.h"
+#include "screens/weather/region_map.h"
+#include "screens/weather/solmaforo.h"
+#include "screens/weather/weather_art.h"
+#include "ui/header.h"
+
 namespace tc {
+
+namespace {
+
+bool mapMode(App& app) { return app.state().model.creamapa != 0; }
+
+/// The two separator lines and the title over the forecast list, in the font in force.
+void drawListTitle(App& app) {
+  separatorLine(app.canvas(), 800);
+  separatorLine(app.canvas(), 805);
+  app.canvas().textCentred(830, "Pronosticos para el dia de Hoy");
+}
+
+void drawListMode(App& app) {
+  drawContentHeader(app, app.state().model.arraycli[0].cabecera);
+  drawListTitle(app);
+  drawForecastList(app, SkyMode::list);
+}
+
+void drawMapMode(Element& self, App& app) {
+  const ContentModel& m = app.state().model;
+  Canvas& c = app.canvas();
+  if (const Element* view = app.find("mapa_region")) drawRegionMap(app, *view, self.name);
+  drawContentHeader(app, "Temperatura por poblaciones");
+  drawListTitle(app);
+  c.setFont(FontId::font5);
+  c.text(250, 238, m.estado);
+  c.text(250, 255, shortDate(today(app)));
+  drawTownLabels(app);
+  drawUvPicture(app, "s1_64", m.sol, 90, 620);
+  app.state().sy = 700;
+  scriptSolmaforo(app);
+  drawForecastList(app, SkyMode::map);
+}
+
+}  // namespace
 
 Element makeTxclimaCostructor() {
   Element e;
   e.name = "txclima_costructor";
+  e.onCreate = [](Element&, App& app) {
+    if (mapMode(app))
+      app.add(makeRegionMapView(app));
+    else
+      createImageView(app, "c1", 10, 272);
+  };
+  e.onDraw = [](Element& self, App& app) {
+    if (mapMode(app))
+      drawMapMode(self, app);
+    else
+      drawListMode(app);
+  };
   return e;
 }
 

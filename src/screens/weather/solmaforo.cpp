@@ -1,14 +1,78 @@
-// Placeholder until the element is built: it draws nothing.
 #include "screens/weather/solmaforo.h"
 
+#include <array>
+
+#include "feed/app_state.h"
+#include "screens/weather/weather_art.h"
+#include "ui/header.h"
+
 namespace tc {
+
+namespace {
+
+/// One slot of the five-hour strip: the hourly value it shows and where.
+struct StripSlot {
+  double ContentModel::*value;
+  double imageX, labelX;
+  const char* label;
+};
+
+constexpr std::array<StripSlot, 5> kStripSlots = {{
+    {&ContentModel::aa, 30, 10, "8 Horas"},
+    {&ContentModel::b, 135, 100, "11 Horas"},
+    {&ContentModel::c, 230, 195, "13 Horas"},
+    {&ContentModel::d, 325, 290, "14 Horas"},
+    {&ContentModel::e, 420, 385, "17 Horas"},
+}};
+
+constexpr double kStripLabelDy = 60;
+
+void drawSolmaforo(App& app) {
+  const ContentModel& m = app.state().model;
+  Canvas& c = app.canvas();
+  c.setFont(FontId::font1);
+  c.setColor(kWhite);
+  c.textCentred(90, m.estado);
+  c.textCentred(115, longDate(today(app)));
+  c.setFont(FontId::font3);
+  c.setColor(kYellow);
+  c.textCentred(145, "Solmaforo Indice UV+");
+  c.setFont(FontId::font2);
+  c.setColor(kWhite);
+  c.textWrapped(16, 190,
+                "Pronostico de índice de radiación UV máximo a las 13:00 horas, Factor de "
+                "protección solar estándar.",
+                20, 450);
+  separatorLine(c, 241);
+  separatorLine(c, 244);
+  c.image(artImage(app, "info_sol"), 1, 10, 250);
+  c.image(artImage(app, "logo3"), 1, 25, 250);
+  c.setFont(FontId::font1);
+  c.textWrapped(110, 250, "Solmaforo", 20, 450);
+  drawUvPicture(app, "solmaforo1", m.sol, 15, 314);
+  app.state().sy = 670;
+  scriptSolmaforo(app);
+}
+
+}  // namespace
 
 Element makeCreasolmaforo() {
   Element e;
   e.name = "creasolmaforo";
+  e.onDraw = [](Element&, App& app) { drawSolmaforo(app); };
   return e;
 }
 
-void scriptSolmaforo(App&) {}
+void scriptSolmaforo(App& app) {
+  const ContentModel& m = app.state().model;
+  const double sy = app.state().sy;
+  Canvas& c = app.canvas();
+  c.setFont(FontId::font2);
+  c.setColor(kWhite);
+  for (const StripSlot& slot : kStripSlots) {
+    drawUvPicture(app, "s1_64", m.*slot.value, slot.imageX, sy);
+    c.text(slot.labelX, sy + kStripLabelDy, slot.label);
+  }
+}
 
 }  // namespace tc

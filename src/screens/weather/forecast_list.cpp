@@ -1,0 +1,45 @@
+#include "screens/weather/forecast_list.h"
+
+#include "feed/app_state.h"
+#include "screens/weather/weather_art.h"
+#include "ui/header.h"
+
+namespace tc {
+
+namespace {
+
+constexpr double kBlockHeight = 150;
+constexpr double kTextX = 20;
+
+/// Top of town j's block; block 1 starts at y 900.
+double blockTop(int j) { return kBlockHeight * j + 750; }
+
+void drawTownBlock(App& app, int town, SkyMode mode) {
+  const ContentModel& m = app.state().model;
+  Canvas& c = app.canvas();
+  const double top = blockTop(town);
+  const auto sky = findSkyCode(m.townSky(town));
+  c.image(artImage(app, "b3"), 0, 1, top);
+  c.text(kTextX, top + 10, m.townName(town) + " " + m.nick);
+  c.text(kTextX, top + 30, m.townTemperature(town));
+  if (sky) {
+    c.text(kTextX, top + 50, sky->text(mode));
+    c.image(artImage(app, std::string(sky->largeIcon)), 0, 390, top + 30);
+  }
+  drawUvPicture(app, "s1_64", m.sol, 350, top + 30);
+  c.text(kTextX, top + 70, m.townUv(town));
+  c.text(kTextX, top + 90, m.townFps(town));
+}
+
+}  // namespace
+
+void drawForecastList(App& app, SkyMode mode) {
+  Canvas& c = app.canvas();
+  c.setColor(kWhite);
+  c.setFont(FontId::font2);
+  const int n = townsToShow(app.state().model.despliega);
+  for (int town = 1; town <= n; ++town) drawTownBlock(app, town, mode);
+  drawFooterOrnament(app, blockTop(n + 1));
+}
+
+}  // namespace tc

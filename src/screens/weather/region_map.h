@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// Where a town stands on the region map: the name's top-left corner, the width its name
+/// wraps at, how far below the name the temperature stands and how far right of the name
+/// the small sky icon stands.
+struct TownLabel {
+  double x, y;
+  double nameWrap;
+  double temperatureDy;
+  double iconDx;
+};
+
+/// The places of towns 1 to 19 on the map picture; town 20 has none.
+inline constexpr int kMappedTowns = 19;
+const TownLabel& townLabel(int town);
+
+/// The region map view `mapa_region` at (10, 240). It is drawn through drawRegionMap, so
+/// that it lies under the labels of the element that placed it.
+Element makeRegionMapView(App& app);
+/// Draws the map view's picture under the view's name, then gives the ops that follow back
+/// to `drawer`, the element whose draw is running.
+void drawRegionMap(App& app, const Element& view, const std::string& drawer);
+/// The town labels in font4: names in black, temperatures in red, small sky icons. Town 1
+/// only when despliega is 1 or more; towns 2 to 19 always, even when the feed left them out.
+void drawTownLabels(App& app);
+
+}  // namespace tc

@@ -1,0 +1,123 @@
+#pragma once
+// Drives clima_hoy and Solmaforo through the real runtime with the recording canvas.
+#include <map>
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/weather/clima_hoy.h"
+#include "screens/weather/solmaforo.h"
+#include "support/fakes.h"
+
+namespace tc::test {
+
+/// One image as drawn: its name, frame, top-left corner and the element that drew it.
+struct Drawn {
+  std::string name;
+  int frame;
+  double x, y;
+  std::string element;
+  friend bool operator==(const Drawn&, const Drawn&) = default;
+  friend void PrintTo(const Drawn& d, std::ostream* os) {
+    *os << d.name << "[" << d.frame << "]@(" << d.x << ", " << d.y << ") by " << d.element;
+  }
+};
+
+/// The weather art of the manifests; any other app image (the footer ornament h5, whose art
+/// lives elsewhere) as a 10 x 10 stand-in of that name, so that these tests see it drawn.
+class WeatherArt : public Art {
+ public:
+  ImagePtr image(const std::string& name) const override {
+    if (ImagePtr img = manifests_.image(name)) return img;
+    auto& other = others_[name];
+    if (!other) other = std::make_shared<FakeImage>(name, 10, 10);
+    return other;
+  }
+
+ private:
+  ManifestArt manifests_;
+  mutable std::map<std::string, ImagePtr> others_;
+};
+
+/// Town k named "Pueblo k", "2k °C", code "1", UV text "UV k", protection "FPS k".
+inline void fillTowns(ContentModel& m) {
+  for (int k = 1; k <= ContentModel::kTowns; ++k) {
+    m.arrayclima[5 * k - 4] = "Pueblo " + std::to_string(k);
+    m.arrayclima[5 * k - 3] = std::to_string(2 * k) + " °C";
+    m.arrayclima[5 * k - 2] = "1";
+    m.arrayclima[5 * k - 1] = "UV " + std::to_string(k);
+    m.arrayclima[5 * k] = "FPS " + std::to_string(k);
+  }
+}
+
+struct WeatherRig {
+  Rig rig;
+  WeatherArt art;
+  ContentModel& model = rig.state.model;
+  std::unique_ptr<App> app;
+
+  WeatherRig() {
+    fillTowns(model);
+    model.estado = "Tarvik";
+    model.nick = "Norte";
+    model.sol = 7;
+    model.arraycli[0] = {"Clima de hoy", "http://127.0.0.1/c1.png", 100};
+    rig.state.bank.handles["c1"] = std::make_shared<FakeImage>("c1", 460, 300);
+  }
+
+  /// Enters `screen` and returns the ops of its first frame.
+  std::vector<DrawOp> show(const std::string& screen) {
+    std::vector<ScreenDef> screens{
+        {"clima_hoy", kBlack, true,
+         [](App&) { return std::vector<Element>{makeTxclimaCostructor()}; }},
+        {"Solmaforo", kBlack, true,
+         [](App&) { return std::vector<Element>{makeCreasolmaforo()}; }},
+    };
+    Services services = rig.services();
+    services.art = &art;
+    app = std::make_unique<App>(screens, services, rig.metrics, &rig.state);
+    app->start(screen);
+    return app->frame({}).ops;
+  }
+};
+
+/// The images named `name`, in drawing order.
+inline std::vector<Drawn> images(const std::vector<DrawOp>& ops, const std::string& name) {
+  std::vector<Drawn> out;
+  for (const ImageOp& op : ofKind<ImageOp>(ops))
+    if (op.image->name() == name) out.push_back({name, op.frame, op.x, op.y, op.element});
+  return out;
+}
+
+/// Every image in drawing order.
+inline std::vector<Drawn> allImages(const std::vector<DrawOp>& ops) {
+  std::vector<Drawn> out;
+  for (const ImageOp& op : ofKind<ImageOp>(ops))
+    out.push_back({op.image->name(), op.frame, op.x, op.y, op.element});
+  return out;
+}
+
+/// The text drawn with its top-left corner at (x, y), if any.
+inline std::optional<TextOp> textAt(const std::vector<DrawOp>& ops, double x, double y) {
+  for (const TextOp& op : ofKind<TextOp>(ops))
+    if (op.x == x && op.y == y) return op;
+  return std::nullopt;
+}
+
+/// The first text op whose text is `text`.
+inline std::optional<TextOp> textOp(const std::vector<DrawOp>& ops, const std::string& text) {
+  for (const TextOp& op : ofKind<TextOp>(ops))
+    if (op.text == text) return op;
+  return std::nullopt;
+}
+
+/// The y of every line op, in order.
+inline std::vector<double> lineYs(const std::vector<DrawOp>& ops) {
+  std::vector<double> out;
+  for (const LineOp& op : ofKind<LineOp>(ops)) out.push_back(op.y);
+  return out;
+}
+
+}  // namespace tc::test
