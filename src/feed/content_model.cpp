@@ -1,6 +1,8 @@
 #include "feed/content_model.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace tc {
 
@@ -9,6 +11,19 @@ int townsToShow(double despliega) {
   if (!(despliega > 0)) return 0;
   if (despliega >= ContentModel::kTowns) return ContentModel::kTowns;
   return static_cast<int>(std::ceil(despliega));
+}
+
+std::string numberText(double value) {
+  if (std::isnan(value)) return "0";  // the feed reader never gives NaN; shown as absent
+  if (value == 0) return "0";          // also -0.0, which would print as "-0"
+  char buf[64];
+  if (std::fabs(value) >= 1e15 || std::isinf(value)) {
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+  }
+  const bool whole = value == std::trunc(value);
+  std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.2f", value);
+  return buf;
 }
 
 }  // namespace tc

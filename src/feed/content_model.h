@@ -54,4 +54,9 @@ struct ContentModel {
 /// Every reader of despliega counts through this, so no value of it can loop or overrun.
 int townsToShow(double despliega);
 
+/// A feed number as the app shows it: an integer when whole ("7", "-0.0" as "0") and with two
+/// decimals otherwise ("11.50"). Whole values beyond what an integer spells in 15 digits,
+/// such as 1e300, take the short exponent form ("1e+300") instead of 300 digits.
+std::string numberText(double value);
+
 }  // namespace tc

@@ -7,25 +7,46 @@ namespace tc {
 
 class Storage;
 
-/// Reads an INI text: "[NAME]" opens a section, "key=value" lines follow; a value is all
-/// after the first "=" up to the line's end, handed back unchanged. Text that is not valid
-/// UTF-8 is taken as Latin-1 and turned into UTF-8, so that feed texts and the app's own
-/// texts share one encoding.
+/// Reads an INI text such as the feed. The dialect:
+/// - A line whose trimmed text starts with "[" and ends with "]" opens the section named by
+///   what stands between them, blanks around the name trimmed. A section that comes again
+///   continues where it left off.
+/// - Any other line with a "=" is a key line: the key is what stands before the first "=",
+///   blanks trimmed; the value is everything after it up to the line's end, unchanged: no
+///   unquoting, no escapes, no inline comments, blanks kept ("#", ";", "=", "%" come back as
+///   written). Lines without "=" are ignored, and so are key lines before the first section.
+/// - Lines starting with ";" are comments; a ";" anywhere else belongs to the line.
+/// - Lines end at LF, CRLF or a lone CR. A UTF-8 byte-order mark at the start is skipped.
+/// - Names are compared exactly, letter case included: the feed writes section names in
+///   capitals and key names in lower case.
+/// - The first of repeated keys in a section wins; later ones are ignored.
+/// - Text that is valid UTF-8 stays as it is. Anything else is taken as Latin-1 (with the
+///   printable characters that Windows puts in 0x80 to 0x9F) and turned into UTF-8, so that a
+///   feed saved by an older editor still shows its accents and the feed's texts share one
+///   encoding with the app's own. NUL bytes and other control characters are kept as bytes.
 class IniReader {
  public:
   /// Loads a file of the app's storage; false (and an empty reader) when it cannot be read.
   bool open(const Storage& storage, const std::string& name);
   void load(std::string_view text);
+  /// Releases the loaded text; every key then reads as absent.
   void close();
 
+  /// The key's value, or `fallback` when the key or its section is absent.
   std::string text(const std::string& section, const std::string& key,
                    const std::string& fallback) const;
-  /// The value as a real number; `fallback` when absent or not a number.
+  /// The value as a real number: the whole value, blanks around it trimmed, must be a finite
+  /// decimal number ("3", "3.0", "-1", "+2", "11.5", "1e300"). Anything else (empty, "12 km",
+  /// hex, "nan", "inf", a value too large for a double) gives `fallback`, as if absent, since
+  /// such a number would poison the layouts that use it.
   double number(const std::string& section, const std::string& key, double fallback) const;
 
  private:
   const std::string* find(const std::string& section, const std::string& key) const;
   std::map<std::string, std::map<std::string, std::string>> sections_;
 };
+
+/// `text` if it is valid UTF-8; otherwise `text` read as Latin-1 and turned into UTF-8.
+std::string toUtf8(std::string_view text);
 
 }  // namespace tc

@@ -1,0 +1,155 @@
+#include "platform/ini.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "platform/storage.h"
+
+namespace tc {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trim(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+/// Length of the UTF-8 sequence that starts `s`, or 0 when it is not a valid one (overlong
+/// forms, surrogates and code points above U+10FFFF are not).
+size_t utf8SequenceLength(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t n;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+bool isUtf8(std::string_view s) {
+  while (!s.empty()) {
+    const size_t n = utf8SequenceLength(s);
+    if (n == 0) return false;
+    s.remove_prefix(n);
+  }
+  return true;
+}
+
+/// The characters that Windows puts at 0x80 to 0x9F; 0xFFFD where it puts none.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0xFFFD};
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string toUtf8(std::string_view text) {
+  if (isUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char b : text)
+    appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
+  return out;
+}
+
+bool IniReader::open(const Storage& storage, const std::string& name) {
+  close();
+  std::optional<std::string> text = storage.readText(name);
+  if (!text) return false;
+  load(*text);
+  return true;
+}
+
+void IniReader::load(std::string_view raw) {
+  close();
+  const std::string text = toUtf8(raw);
+  std::string_view rest = text;
+  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
+  std::map<std::string, std::string>* section = nullptr;
+  while (!rest.empty()) {
+    const size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    if (rest.starts_with("\r\n")) rest.remove_prefix(2);
+    else if (!rest.empty()) rest.remove_prefix(1);
+
+    const std::string_view bare = trim(line);
+    if (bare.starts_with(';')) continue;
+    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
+      section = &sections_[std::string(trim(bare.substr(1, bare.size() - 2)))];
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || !section) continue;
+    section->try_emplace(std::string(trim(line.substr(0, eq))), line.substr(eq + 1));
+  }
+}
+
+void IniReader::close() { sections_.clear(); }
+
+const std::string* IniReader::find(const std::string& section, const std::string& key) const {
+  auto s = sections_.find(section);
+  if (s == sections_.end()) return nullptr;
+  auto k = s->second.find(key);
+  return k == s->second.end() ? nullptr : &k->second;
+}
+
+std::string IniReader::text(const std::string& section, const std::string& key,
+                            const std::string& fallback) const {
+  const std::string* value = find(section, key);
+  return value ? *value : fallback;
+}
+
+double IniReader::number(const std::string& section, const std::string& key,
+                         double fallback) const {
+  const std::string* value = find(section, key);
+  if (!value) return fallback;
+  std::string_view s = trim(*value);
+  if (s.starts_with('+')) {  // from_chars takes no "+"
+    s.remove_prefix(1);
+    if (s.starts_with('-')) return fallback;
+  }
+  double result = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), result,
+                                            std::chars_format::general);
+  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(result))
+    return fallback;
+  return result;
+}
+
+}  // namespace tc
