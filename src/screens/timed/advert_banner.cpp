@@ -5,6 +5,7 @@
 #include <string>
 
 #include "feed/app_state.h"
+#include "ui/art_element.h"
 
 namespace tc {
 
@@ -33,7 +34,7 @@ Element makeBanerPublicidad() {
   e.name = "baner_publicidad";
   e.pin = Pin{0, 768};
   e.onCreate = [st](Element& self, App& app) {
-    if (const Art* art = app.services().art) self.image = art->image("baner_publicidad");
+    self.image = artImage(app, "baner_publicidad");
     app.state().pon = 0;
     st->check = 0;
     self.armTimer(seconds(1));

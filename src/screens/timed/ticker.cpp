@@ -5,6 +5,7 @@
 
 #include "feed/app_state.h"
 #include "feed/sky_code.h"
+#include "ui/art_element.h"
 
 namespace tc {
 
@@ -19,9 +20,8 @@ int townOfStep(double pasos) {
 void drawTown(App& app, int town) {
   const ContentModel& m = app.state().model;
   Canvas& c = app.canvas();
-  const Art* art = app.services().art;
-  if (const SkyCode* sky = findSkyCode(m.townSky(town)); sky && art)
-    c.image(art->image(std::string(sky->largeIcon)), 0, 16, 110);
+  if (const SkyCode* sky = findSkyCode(m.townSky(town)))
+    c.image(artImage(app, std::string(sky->largeIcon)), 0, 16, 110);
   c.text(86, 115, m.townName(town) + " " + m.nick);
   c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
 }
