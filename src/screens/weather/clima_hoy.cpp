@@ -5,7 +5,7 @@
 #include "screens/weather/forecast_list.h"
 #include "screens/weather/region_map.h"
 #include "screens/weather/solmaforo.h"
-#include "screens/weather/weather_art.h"
+#include "screens/weather/uv_picture.h"
 #include "ui/header.h"
 
 namespace tc {

@@ -1,7 +1,7 @@
 #include "screens/weather/forecast_list.h"
 
 #include "feed/app_state.h"
-#include "screens/weather/weather_art.h"
+#include "screens/weather/uv_picture.h"
 #include "ui/header.h"
 
 namespace tc {

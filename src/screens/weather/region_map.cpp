@@ -5,7 +5,7 @@
 
 #include "feed/app_state.h"
 #include "feed/sky_code.h"
-#include "screens/weather/weather_art.h"
+#include "screens/weather/uv_picture.h"
 
 namespace tc {
 

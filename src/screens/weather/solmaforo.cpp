@@ -3,7 +3,7 @@
 #include <array>
 
 #include "feed/app_state.h"
-#include "screens/weather/weather_art.h"
+#include "screens/weather/uv_picture.h"
 #include "ui/header.h"
 
 namespace tc {

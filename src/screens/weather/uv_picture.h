@@ -2,11 +2,9 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "ui/art_element.h"
 
 namespace tc {
-
-/// The app image `name`, or nullptr when the app has no art (nothing is then drawn).
-ImagePtr artImage(App& app, const std::string& name);
 
 /// Draws a UV picture (`s1_64` or `solmaforo1`) at (x, y) with the UV band of `uv` as its
 /// frame; a value in no band draws nothing.
