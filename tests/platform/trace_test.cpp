@@ -32,12 +32,13 @@ TEST(Trace, FrameWithEveryKindOfOpAndEvent) {
   txt.wrap = 440;
   txt.step = 20;
   txt.angle = 90;
-  rec.ops.push_back(txt);
+  rec.ops.push_back(std::move(txt));
   rec.ops.push_back(LineOp{0, 480, 190, kLime, kGreen});
-  rec.events = {{AppEvent::Kind::screen, "Menu"},
-                {AppEvent::Kind::dialog, "Hola#mundo"},
-                {AppEvent::Kind::openUrl, "https://example.org/"},
-                {AppEvent::Kind::exit, ""}};
+  for (AppEvent ev : {AppEvent{AppEvent::Kind::screen, "Menu"},
+                      AppEvent{AppEvent::Kind::dialog, "Hola#mundo"},
+                      AppEvent{AppEvent::Kind::openUrl, "https://example.org/"},
+                      AppEvent{AppEvent::Kind::exit, ""}})
+    rec.events.push_back(std::move(ev));
   EXPECT_EQ(traceFrame(rec),
             "{\"frame\":12,\"event\":\"screen\",\"to\":\"Menu\"}\n"
             "{\"frame\":12,\"event\":\"dialog\",\"text\":\"Hola#mundo\"}\n"
