@@ -1,14 +1,90 @@
-// Placeholder until the start screen is built.
 #include "feed/startup.h"
+
+#include <memory>
+
+#include "feed/app_state.h"
+#include "feed/feed_parse.h"
+#include "platform/ini.h"
+#include "platform/storage.h"
 
 namespace tc {
 
-std::vector<Element> inicioElements(const std::string&) {
+namespace {
+
+constexpr int kSplashFrames = 180;
+constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, intenta de nuevo";
+constexpr const char* kReminder =
+    "Te recordamos usar WI-FI para mejorar la experiencia#Tarvik Clima";
+
+/// The state of ini_load_actualnet: the identity of its feed request (0: none sent).
+struct Loader {
+  RequestId url = 0;
+};
+
+void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
+  const Services& sv = app.services();
+  if (!sv.network || !sv.network->available()) {
+    app.showDialog(kNoConnection);  // returns once the user has closed it
+    app.end();
+    return;
+  }
+  if (sv.http) st.url = sv.http->get(serverUrl + kFeedPath);
+}
+
+/// Stores a complete body as the local copy and fills the model from that copy in one go. A
+/// copy that cannot be written is not read back: the reader would find an older run's copy.
+void storeAndParse(App& app, const std::string& body) {
+  Storage* storage = app.services().storage;
+  if (!storage || !storage->writeText(kLocalCopy, body)) return;
+  IniReader ini;
+  if (!ini.open(*storage, kLocalCopy)) return;
+  app.state().model = parseFeed(ini);
+  ini.close();
+}
+
+void handleReply(const Loader& st, App& app, const HttpReply& reply) {
+  if (st.url == 0 || reply.id != st.url) return;
+  if (!reply.complete || reply.body == "null") {
+    app.showDialog(kReminder);
+    return;
+  }
+  storeAndParse(app, reply.body);
+}
+
+/// The splash picture of inicio, drawn as its own image for the 180 frames.
+Element splash() {
+  Element e;
+  e.name = "fondo_inicio";
+  e.onCreate = [](Element& self, App& app) {
+    if (const Art* art = app.services().art) self.image = art->image("fondo_inicio");
+  };
+  return e;
+}
+
+/// A reply that comes after inicio has ended finds this element gone with its screen and is
+/// dropped: the model stays as it was when precarga started its image loads from it, so the
+/// screens never see links and texts that disagree with the pictures being loaded.
+Element iniLoadActualnet(const std::string& serverUrl) {
+  auto st = std::make_shared<Loader>();
   Element e;
   e.name = "ini_load_actualnet";
-  e.onCreate = [](Element& self, App&) { self.armTimer(180); };
+  e.onCreate = [st, serverUrl](Element& self, App& app) {
+    sendRequest(*st, app, serverUrl);
+    if (app.ended()) return;
+    self.armTimer(kSplashFrames);
+    app.state().bandera = 0;
+  };
   e.onTimer = [](Element&, App& app) { app.goNext(); };
-  return {e};
+  e.onHttpReply = [st](Element&, App& app, const HttpReply& reply) {
+    handleReply(*st, app, reply);
+  };
+  return e;
+}
+
+}  // namespace
+
+std::vector<Element> inicioElements(const std::string& serverUrl) {
+  return {splash(), iniLoadActualnet(serverUrl)};
 }
 
 }  // namespace tc
