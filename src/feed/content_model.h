@@ -9,6 +9,8 @@ struct ImageSlot {
   std::string cabecera;  ///< caption
   std::string link;      ///< URL of the picture
   double strech = 0;     ///< scale in percent
+
+  bool operator==(const ImageSlot&) const = default;
 };
 
 /// Everything parsed from the feed. Before any parse every field holds the value of an
@@ -47,6 +49,8 @@ struct ContentModel {
   const std::string& townSky(int k) const { return arrayclima[5 * k - 2]; }
   const std::string& townUv(int k) const { return arrayclima[5 * k - 1]; }
   const std::string& townFps(int k) const { return arrayclima[5 * k]; }
+
+  bool operator==(const ContentModel&) const = default;
 };
 
 /// How many towns, counted from town 1, a list that shows "up to despliega" towns holds:
