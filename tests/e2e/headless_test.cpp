@@ -20,8 +20,11 @@ class Headless : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
+  /// A run whose feed request is refused (nothing listens on port 1): the reminder shows
+  /// and the app moves on to the menu without a feed.
   std::vector<std::string> base() const {
-    return {"--headless", "--fast", "--offline", "--storage", path("storage")};
+    return {"--headless", "--fast", "--server", "http://127.0.0.1:1", "--storage",
+            path("storage")};
   }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(path(name)) << text;
@@ -65,6 +68,22 @@ TEST_F(Headless, ReachesTheMenuAndTakesScriptedInput) {
   EXPECT_EQ(lines.back().rfind("{\"frame\":184,\"screen\":\"Menu\"", 0), 0u) << lines.back();
 }
 
+TEST_F(Headless, WithoutAConnectionItSaysSoAndEnds) {
+  test::RunResult r = test::runHeadless({"--headless", "--fast", "--offline", "--storage",
+                                         path("storage"), "--frames", "50", "--trace",
+                                         path("t.jsonl")});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  const std::vector<std::string> lines = test::readLines(path("t.jsonl"));
+  const std::vector<std::string> expected = {
+      "{\"frame\":0,\"event\":\"screen\",\"to\":\"inicio\"}",
+      "{\"frame\":0,\"event\":\"dialog\",\"text\":\"Lo centimos poca velocidad de datos, "
+      "intenta de nuevo\"}",
+      "{\"frame\":0,\"event\":\"exit\"}"};
+  ASSERT_EQ(lines.size(), 4u);  // the three events, then frame 0 itself
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), expected);
+  EXPECT_FALSE(fs::exists(path("storage") + "/tarvikclimaapp3.ini"));
+}
+
 TEST_F(Headless, HelpAndVersion) {
   test::RunResult help = test::runHeadless({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -96,7 +115,7 @@ TEST_F(Headless, BadCommandLinesGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
-  test::RunResult r = test::runHeadless({"--offline", "--frames", "1"});
+  test::RunResult r = test::runHeadless({"--server", "http://127.0.0.1:1", "--frames", "1"});
   EXPECT_EQ(r.status, 1) << r.stderrText;
   EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
 }
