@@ -1,0 +1,134 @@
+#include "feed/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feed/feed_parse.h"
+#include "support/fakes.h"
+
+namespace tc {
+namespace {
+
+constexpr const char* kServer = "http://127.0.0.1:8080";
+constexpr const char* kOldCopy = "[SYS]\nestado=Copia vieja\n";
+constexpr const char* kFeed = "[SYS]\nestado=Costa Serena\n[P]\nsolmaforo=8\ncd1=Puerto\n";
+constexpr const char* kReminder =
+    "Te recordamos usar WI-FI para mejorar la experiencia#Tarvik Clima";
+constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, intenta de nuevo";
+
+/// inicio followed by a stand-in precarga that notes the region name it finds on entry.
+struct StartRig {
+  test::Rig rig;
+  std::optional<std::string> precargaSaw;
+  App app{{{"inicio", kBlack, true, [](App&) { return inicioElements(kServer); }},
+           {"precarga", kBlack, true,
+            [this](App& a) {
+              precargaSaw = a.state().model.estado;
+              return std::vector<Element>{};
+            }}},
+          rig.services(), rig.metrics, &rig.state};
+};
+
+struct Reply {
+  int frame;  ///< the frame in which the reply event arrives
+  bool complete;
+  std::string body;
+  RequestId id = 1;  ///< the feed request is the first and only one
+};
+
+TEST(Inicio, FetchStoreAndParse) {
+  struct Case {
+    const char* what;
+    std::vector<Reply> replies;
+    std::vector<std::string> dialogs;
+    std::string copy;     ///< the local copy after the run
+    std::string estado;   ///< the region name in the model after the run
+    std::string atEntry;  ///< what precarga found on entry
+    bool failWrites = false;
+  };
+  const Case cases[] = {
+      {"full feed", {{1, true, kFeed}}, {}, kFeed, "Costa Serena", "Costa Serena"},
+      {"reply in the last frame of inicio", {{179, true, kFeed}}, {}, kFeed, "Costa Serena",
+       "Costa Serena"},
+      {"body null", {{5, true, "null"}}, {kReminder}, kOldCopy, "", ""},
+      {"reply not complete", {{5, false, ""}}, {kReminder}, kOldCopy, "", ""},
+      {"not complete, then complete", {{5, false, ""}, {9, true, kFeed}}, {kReminder}, kFeed,
+       "Costa Serena", "Costa Serena"},
+      {"empty body", {{5, true, ""}}, {}, "", "", ""},
+      {"reply to another request", {{5, true, kFeed, 77}}, {}, kOldCopy, "", ""},
+      {"late reply dropped", {{200, true, kFeed}}, {}, kOldCopy, "", ""},
+      {"copy cannot be written", {{5, true, kFeed}}, {}, kOldCopy, "", "", true},
+  };
+  for (const Case& c : cases) {
+    StartRig r;
+    r.rig.storage.files[kLocalCopy] = kOldCopy;
+    r.rig.storage.failWrites = c.failWrites;
+    r.rig.state.bandera = 1;
+    r.app.start();
+    for (int f = 0; f <= 210; ++f) {
+      for (const Reply& rep : c.replies)
+        if (rep.frame == f) r.rig.http.reply(rep.id, rep.complete, rep.body);
+      const FrameRecord rec = r.app.frame({});
+      if (f == 179 || f == 180) {
+        EXPECT_EQ(rec.screen, f == 179 ? "inicio" : "precarga") << c.what;
+      }
+    }
+    EXPECT_EQ(r.rig.http.requests,
+              std::vector<std::string>{"http://127.0.0.1:8080/tarvikclima/tarvikclimaapp3.ini"})
+        << c.what;
+    EXPECT_EQ(r.rig.dialog.shown, c.dialogs) << c.what;
+    EXPECT_EQ(r.rig.storage.files[kLocalCopy], c.copy) << c.what;
+    EXPECT_EQ(r.rig.state.model.estado, c.estado) << c.what;
+    EXPECT_EQ(r.precargaSaw, c.atEntry) << c.what;
+    EXPECT_EQ(r.rig.state.bandera, 0) << c.what;
+    EXPECT_FALSE(r.app.ended()) << c.what;
+  }
+}
+
+TEST(Inicio, EmptyBodyLeavesEveryFieldAtItsDefault) {
+  StartRig r;
+  r.rig.storage.files[kLocalCopy] = kOldCopy;
+  r.app.start();
+  r.rig.http.reply(1, true, "");
+  r.app.frame({});
+  r.app.frame({});
+  IniReader none;
+  EXPECT_EQ(r.rig.state.model, parseFeed(none));
+  EXPECT_EQ(r.rig.state.model.townTemperature(1), " \u00B0C");
+}
+
+TEST(Inicio, NoConnectionEndsTheApp) {
+  StartRig r;
+  r.rig.network.online = false;
+  r.rig.storage.files[kLocalCopy] = kOldCopy;
+  r.rig.state.bandera = 1;
+  r.app.start();
+  r.app.frame({});
+  EXPECT_TRUE(r.app.ended());
+  EXPECT_EQ(r.rig.dialog.shown, std::vector<std::string>{kNoConnection});
+  EXPECT_TRUE(r.rig.http.requests.empty());
+  EXPECT_EQ(r.rig.storage.writes, 0);
+  EXPECT_EQ(r.rig.storage.files[kLocalCopy], kOldCopy);
+  EXPECT_EQ(r.rig.state.model.estado, "") << "the old copy is never read";
+  EXPECT_EQ(r.rig.state.bandera, 1) << "nothing else happens on this path";
+  for (int f = 1; f <= 200; ++f) EXPECT_EQ(r.app.frame({}).screen, "inicio");
+  EXPECT_FALSE(r.precargaSaw);
+}
+
+TEST(Inicio, SplashShowsDuringTheWait) {
+  StartRig r;
+  r.app.start();
+  const FrameRecord rec = r.app.frame({});
+  const auto images = test::ofKind<ImageOp>(rec.ops);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].image->name(), "fondo_inicio");
+  EXPECT_EQ(images[0].w, 480);
+  EXPECT_EQ(images[0].h, 800);
+  EXPECT_TRUE(test::ofKind<TextOp>(rec.ops).empty()) << "ini_load_actualnet draws nothing";
+}
+
+}  // namespace
+}  // namespace tc
