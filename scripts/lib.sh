@@ -58,3 +58,35 @@ stop_feed_server() {
     SERVER_PID=""
   fi
 }
+
+ASAN_BUILD="${TC_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+FUZZ_SECONDS_CI=20  # each fuzz target's time in CI
+
+# Leaks of the system libraries that the app cannot free: fontconfig's and the video and
+# sound drivers' caches live until the process ends.
+LSAN_SUPPRESSIONS="leak:libfontconfig.so
+leak:libSDL2-2.0.so
+leak:libdbus-1.so
+leak:libX11.so
+leak:libEGL
+leak:libGLX"
+
+# Builds the whole suite with the address and undefined-behaviour sanitizers (same compiler)
+# into $ASAN_BUILD and runs it, leak detection on; the children the tests start inherit it.
+run_sanitizer_suite() {
+  say "sanitizer build into $ASAN_BUILD"
+  cmake -S "$ROOT" -B "$ASAN_BUILD" -DTC_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    >/dev/null || return 1
+  cmake --build "$ASAN_BUILD" -j "$(nproc)" || return 1
+  local supp
+  supp="$(mktemp)"
+  printf '%s\n' "$LSAN_SUPPRESSIONS" >"$supp"
+  (cd "$ASAN_BUILD" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+      LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --output-on-failure -j "$(nproc)")
+  local status=$?
+  rm -f "$supp"
+  return $status
+}
