@@ -21,6 +21,40 @@ SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+/// Lines of more bytes than this are cut to the part that can fall on the display before
+/// they are rasterised: a feed text may be megabytes long, and the texture of its whole line
+/// would take gigabytes. Shorter lines are drawn whole, with their exact kerning.
+constexpr size_t kWholeLineBytes = 256;
+
+/// Byte offset of the character `chars` characters into the UTF-8 text.
+size_t utf8Offset(std::string_view text, int chars) {
+  size_t i = 0;
+  for (; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars-- == 0) break;
+  return i;
+}
+
+/// Of a line drawn from the anchor (x, y) along (dx, dy): its text from the first character
+/// that can reach the display up to the last, and the distance of that character from the
+/// anchor. Every visible point lies within half the display's diagonal of its centre, and a
+/// glyph stands at most the font's height off the line. Empty when nothing can show.
+std::pair<std::string, double> visiblePart(TTF_Font* face, const std::string& text, double x,
+                                           double y, double dx, double dy) {
+  if (text.size() <= kWholeLineBytes) return {text, 0};
+  const double reach = std::hypot(kLogicalWidth, kLogicalHeight) / 2 + TTF_FontHeight(face);
+  const double along = (kLogicalWidth / 2.0 - x) * dx + (kLogicalHeight / 2.0 - y) * dy;
+  const double from = std::max(0.0, along - reach), to = along + reach;
+  if (to <= 0) return {};
+  constexpr double kMaxMeasure = 1 << 30;
+  int skipped = 0, skippedChars = 0, kept = 0, keptChars = 0;
+  TTF_MeasureUTF8(face, text.c_str(), static_cast<int>(std::min(from, kMaxMeasure)), &skipped,
+                  &skippedChars);
+  const std::string rest = text.substr(utf8Offset(text, skippedChars));
+  TTF_MeasureUTF8(face, rest.c_str(), static_cast<int>(std::min(to - skipped, kMaxMeasure)),
+                  &kept, &keptChars);
+  return {rest.substr(0, utf8Offset(rest, keptChars + 1)), skipped};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
@@ -109,13 +143,16 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const double rad = op.angle * std::numbers::pi / 180;
   const double sn = std::sin(rad), cs = std::cos(rad);
   const SDL_FPoint pivot{0, 0};
+  TTF_Font* face = fonts_->face(op.font);
   for (const TextLine& line : op.lines) {
     if (line.text.empty()) continue;
-    const TextCache::Entry& t = texts_->get(fonts_->face(op.font), op.font, op.color, line.text);
-    if (!t.texture) continue;
     // The line's offset below the anchor turns with the text: counter-clockwise on screen.
-    const SDL_FRect dst{static_cast<float>(op.x + line.dy * sn),
-                        static_cast<float>(op.y + line.dy * cs - viewTop),
+    const double x = op.x + line.dy * sn, y = op.y + line.dy * cs - viewTop;
+    const auto [text, offset] = visiblePart(face, line.text, x, y, cs, -sn);
+    if (text.empty()) continue;
+    const TextCache::Entry& t = texts_->get(face, op.font, op.color, text);
+    if (!t.texture) continue;
+    const SDL_FRect dst{static_cast<float>(x + offset * cs), static_cast<float>(y - offset * sn),
                         static_cast<float>(t.w), static_cast<float>(t.h)};
     if (op.angle == 0)
       SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
