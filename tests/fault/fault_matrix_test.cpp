@@ -38,9 +38,17 @@ constexpr long kMaxRssKb = 400 * 1024;
 /// No case may run longer; the slowest, a stalled reply, ends after the client's 5 s abort.
 constexpr auto kRunLimit = 45s;
 
-/// Where the user touches: the menu's weather and satellite buttons, the bottom-bar icons.
-constexpr const char* kToClimaHoy = "185 down 84 290\n186 up 84 290\n";
-constexpr const char* kToSatelite = "185 down 240 290\n186 up 240 290\n";
+/// A touch of one frame at (x, y), as the input script gives it.
+std::string press(int frame, int x, int y) {
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  return std::to_string(frame) + " down" + at + std::to_string(frame + 1) + " up" + at;
+}
+
+// The menu's buttons of today's weather, the satellite pictures and the news, touched as
+// soon as the menu shows.
+const std::string kToClimaHoy = press(185, 84, 290);
+const std::string kToSatelite = press(185, 240, 290);
+const std::string kToNoticias = press(185, 84, 474);
 
 /// The publisher's feed of every case unless the case changes it: three towns shown of four,
 /// satellite pictures on the same server, and http and https social links.
@@ -208,8 +216,16 @@ std::vector<FaultCase> cases() {
   const std::string sourcePng = fileText(fs::path(TC_SOURCE_DIR) / "demo/tarvikclima/img/s2.png");
   const std::string latin1 = withLine(withLine(baseFeed(), "cd1", "cd1=Pe\xF1" "as"), "estado",
                                       "estado=Regi\xF3n Norte");
+  const std::string longLine(1 << 20, 'x');
   const std::string nul = withLine(baseFeed(), "cd2", std::string("cd2=S\0ur", 8)) +
-                          "[NOTICIA]\nl1=" + std::string(1 << 20, 'x') + "\nl2=fin\n";
+                          "[NOTICIA]\nl1=" + longLine + "\nl2=fin\n";
+  // The news screen draws the long line, then Back and the forecast list after the NUL.
+  FaultCase nulAndLongLine = forecastCase("NulBytesAndAMegabyteLine", nul,
+                                          {std::string("S\0ur TK", 7), "Este TK", longLine});
+  nulAndLongLine.input = kToNoticias + "195 back\n" + press(200, 84, 290);
+  nulAndLongLine.screens = {"0 inicio", "180 precarga", "180 Menu", "185 notisias_semanales2",
+                            "195 Menu", "200 clima_hoy"};
+  nulAndLongLine.frames = 210;
   FaultCase refused = incompleteCase("RefusedConnection", {});
   refused.refused = true;
   FaultCase status500 =
@@ -217,6 +233,7 @@ std::vector<FaultCase> cases() {
   status500.faults = {feedFault + "status:500"};
   status500.stored = Stored::html500;
   FaultCase readOnly = forecastCase("ReadOnlyStorage", baseFeed(), {});
+  readOnly.notDrawn = {"Norte TK", "Valle Tarvik"};  // a copy not written is not read
   readOnly.readOnlyStorage = true;
   readOnly.stored = Stored::old;
   return {
@@ -227,7 +244,7 @@ std::vector<FaultCase> cases() {
       refused,
       status500,
       forecastCase("Latin1Feed", latin1, {"Pe\u00F1as TK", "Regi\u00F3n Norte"}),
-      forecastCase("NulBytesAndAMegabyteLine", nul, {std::string("S\0ur TK", 7), "Este TK"}),
+      nulAndLongLine,
       forecastCase("TenThousandSections", tenThousandSections(),
                    {"Norte TK", "Este TK", "Valle Tarvik"}, {"Oeste TK"}),
       despliegaCase("DespliegaHuge", "1e308", {"Norte TK", "Oeste TK"}, {}),
