@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -109,6 +110,7 @@ struct FaultCase {
   long long frames = 200;
   bool refused = false;       ///< point the app at a port where nobody listens
   bool readOnlyStorage = false;
+  bool paced = false;  ///< frames at the real rate: replies come whenever they come
   std::vector<std::string> dialogs;  ///< "FRAME text", as TraceReader::event gives them
   Stored stored = Stored::served;
   std::vector<std::string> urls;     ///< open_url events, as TraceReader::event gives them
@@ -226,6 +228,11 @@ std::vector<FaultCase> cases() {
   nulAndLongLine.screens = {"0 inicio", "180 precarga", "180 Menu", "185 notisias_semanales2",
                             "195 Menu", "200 clima_hoy"};
   nulAndLongLine.frames = 210;
+  // At the real frame rate the frames go on while the reply stalls, and the reminder comes
+  // when the client gives up on it, before the menu.
+  FaultCase stalledPaced = incompleteCase("StalledReplyAtTheFrameRate", {feedFault + "stall:16"});
+  stalledPaced.paced = true;
+  stalledPaced.dialogs = {jsonString(kReminder)};
   FaultCase refused = incompleteCase("RefusedConnection", {});
   refused.refused = true;
   FaultCase status500 =
@@ -239,6 +246,7 @@ std::vector<FaultCase> cases() {
   return {
       incompleteCase("CutOffMidBody", {feedFault + "cut:40"}),
       incompleteCase("StalledReply", {feedFault + "stall:16"}),
+      stalledPaced,
       incompleteCase("GigabyteBody", {feedFault + "size:1073741824"}),
       incompleteCase("BodyNull", {}, "null"),
       refused,
@@ -317,15 +325,16 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
   test::FeedServer server(publisher.path(), c.faults);
   const std::string base =
       c.refused ? "http://127.0.0.1:" + std::to_string(refusedPort()) : server.base();
-  ImmutableFolder frozen(c.readOnlyStorage ? storage : fs::path());
-  if (c.readOnlyStorage && !frozen.ok())
+  std::optional<ImmutableFolder> frozen;
+  if (c.readOnlyStorage && !frozen.emplace(storage).ok())
     GTEST_SKIP() << "this file system cannot make the storage folder read-only (chattr +i)";
 
-  const test::ChildRun run = test::runChild(
-      {"--headless", "--fast", "--frames", std::to_string(c.frames), "--trace", trace.string(),
-       "--storage", storage.string(), "--server", base, "--input",
-       (work.path() / "input.txt").string()},
-      kRunLimit);
+  std::vector<std::string> args = {"--headless", "--frames", std::to_string(c.frames),
+                                   "--trace", trace.string(), "--storage", storage.string(),
+                                   "--server", base, "--input",
+                                   (work.path() / "input.txt").string()};
+  if (!c.paced) args.push_back("--fast");
+  const test::ChildRun run = test::runChild(args, kRunLimit);
 
   EXPECT_FALSE(run.timedOut) << "still running after " << run.seconds << " s";
   EXPECT_EQ(run.signal, 0) << run.stderrText;
@@ -355,7 +364,7 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
                                                s.substr(blank + 1)));
   }
   EXPECT_EQ(t.events("screen"), screens);
-  EXPECT_EQ(t.events("dialog"), c.dialogs);
+  EXPECT_EQ(t.events("dialog", !c.paced), c.dialogs);
   EXPECT_EQ(t.events("open_url"), c.urls);
   for (const std::string& text : c.drawn) EXPECT_TRUE(t.drewText(text)) << text;
   for (const std::string& text : c.notDrawn) EXPECT_FALSE(t.drewText(text)) << text;

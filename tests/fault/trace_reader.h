@@ -17,8 +17,9 @@ class TraceReader {
 
   bool empty() const { return lines_.empty(); }
 
-  /// The events of one kind in order, each as "FRAME VALUE" ("180 Menu", "3 Lo centimos...").
-  std::vector<std::string> events(const std::string& kind) const {
+  /// The events of one kind in order, each as "FRAME VALUE" with the value as JSON
+  /// ("180 \"Menu\""), or only the value when `withFrames` is false.
+  std::vector<std::string> events(const std::string& kind, bool withFrames = true) const {
     const std::string tag = ",\"event\":\"" + kind + "\",";
     std::vector<std::string> out;
     for (const std::string& l : lines_) {
@@ -26,7 +27,8 @@ class TraceReader {
       if (at == std::string::npos) continue;
       const std::string frame = l.substr(9, at - 9);  // after {"frame":
       const size_t value = l.find(':', at + tag.size()) + 1;
-      out.push_back(frame + " " + l.substr(value, l.size() - value - 1));
+      const std::string text = l.substr(value, l.size() - value - 1);
+      out.push_back(withFrames ? frame + " " + text : text);
     }
     return out;
   }
