@@ -38,9 +38,8 @@ size_t utf8Offset(std::string_view text, int chars) {
 /// that can reach the display up to the last, and the distance of that character from the
 /// anchor. Every visible point lies within half the display's diagonal of its centre, and a
 /// glyph stands at most the font's height off the line. Empty when nothing can show.
-std::pair<std::string, double> visiblePart(TTF_Font* face, const std::string& text, double x,
-                                           double y, double dx, double dy) {
-  if (text.size() <= kWholeLineBytes) return {text, 0};
+std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string& text,
+                                               double x, double y, double dx, double dy) {
   const double reach = std::hypot(kLogicalWidth, kLogicalHeight) / 2 + TTF_FontHeight(face);
   const double along = (kLogicalWidth / 2.0 - x) * dx + (kLogicalHeight / 2.0 - y) * dy;
   const double from = std::max(0.0, along - reach), to = along + reach;
@@ -54,6 +53,9 @@ std::pair<std::string, double> visiblePart(TTF_Font* face, const std::string& te
                   &kept, &keptChars);
   return {rest.substr(0, utf8Offset(rest, keptChars + 1)), skipped};
 }
+
+/// Long lines whose visible parts are remembered before the memory starts again.
+constexpr size_t kRememberedParts = 64;
 
 }  // namespace
 
@@ -139,6 +141,19 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+const std::pair<std::string, double>& SdlRenderer::visiblePart(FontId font,
+                                                               const std::string& text,
+                                                               double x, double y, double dx,
+                                                               double dy) {
+  // Keyed by where the line starts, in whole units, so a line that stays put is shaped once.
+  const std::string key = std::to_string(static_cast<int>(font)) + ":" +
+                          std::to_string(std::lround(x)) + ":" + std::to_string(std::lround(y)) +
+                          ":" + std::to_string(dx) + ":" + std::to_string(dy) + ":" + text;
+  if (auto it = visibleParts_.find(key); it != visibleParts_.end()) return it->second;
+  if (visibleParts_.size() >= kRememberedParts) visibleParts_.clear();
+  return visibleParts_[key] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
+}
+
 void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const double rad = op.angle * std::numbers::pi / 180;
   const double sn = std::sin(rad), cs = std::cos(rad);
@@ -148,9 +163,15 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
     if (line.text.empty()) continue;
     // The line's offset below the anchor turns with the text: counter-clockwise on screen.
     const double x = op.x + line.dy * sn, y = op.y + line.dy * cs - viewTop;
-    const auto [text, offset] = visiblePart(face, line.text, x, y, cs, -sn);
-    if (text.empty()) continue;
-    const TextCache::Entry& t = texts_->get(face, op.font, op.color, text);
+    const std::string* text = &line.text;
+    double offset = 0;
+    if (line.text.size() > kWholeLineBytes) {
+      const auto& part = visiblePart(op.font, line.text, x, y, cs, -sn);
+      text = &part.first;
+      offset = part.second;
+    }
+    if (text->empty()) continue;
+    const TextCache::Entry& t = texts_->get(face, op.font, op.color, *text);
     if (!t.texture) continue;
     const SDL_FRect dst{static_cast<float>(x + offset * cs), static_cast<float>(y - offset * sn),
                         static_cast<float>(t.w), static_cast<float>(t.h)};

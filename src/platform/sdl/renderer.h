@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/runtime.h"
 #include "platform/sdl/fonts.h"
@@ -39,12 +41,17 @@ class SdlRenderer {
   void drawOp(const ImageOp& op, double viewTop);
   void drawOp(const TextOp& op, double viewTop);
   void drawOp(const LineOp& op, double viewTop);
+  /// The part of a long line that can show on the display, remembered for the next frames:
+  /// finding it shapes the whole line, which takes a noticeable time for a megabyte of text.
+  const std::pair<std::string, double>& visiblePart(FontId font, const std::string& text,
+                                                    double x, double y, double dx, double dy);
 
   SDL_Window* window_;
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   const SdlFonts* fonts_ = nullptr;
   std::unique_ptr<TextCache> texts_;
+  std::unordered_map<std::string, std::pair<std::string, double>> visibleParts_;
 };
 
 }  // namespace tc
