@@ -144,6 +144,16 @@ def generated(size):
         size -= CHUNK
 
 
+class FeedServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that goes away mid-request (a test that kills the app) is normal here.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve a publisher folder on 127.0.0.1.")
     parser.add_argument("--root", required=True, help="the publisher folder")
@@ -154,7 +164,7 @@ def main():
     if not os.path.isdir(args.root):
         parser.error(f"no such folder: {args.root}")
 
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server = FeedServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.root = os.path.realpath(args.root)
     server.faults = args.fault
