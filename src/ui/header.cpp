@@ -56,6 +56,22 @@ void drawContentHeader(App& app, std::string_view title) {
   c.textCentred(200, longDate(today(app)));
 }
 
+void drawIntroHeader(App& app, const IntroHeader& h) {
+  Canvas& c = app.canvas();
+  c.setFont(FontId::font1);
+  c.setColor(kWhite);
+  c.textCentred(h.estadoY, app.state().model.estado);
+  c.textCentred(h.dateY, longDate(today(app)));
+  c.setFont(FontId::font3);
+  c.setColor(kYellow);
+  c.textCentred(h.titleY, h.title);
+  c.setFont(FontId::font2);
+  c.setColor(kWhite);
+  c.textWrapped(16, h.introY, h.introduction, 20, 450);
+  separatorLine(c, h.linesY);
+  separatorLine(c, h.linesY + 3);
+}
+
 void drawFooterOrnament(App& app, double y) { app.canvas().image(artImage(app, "h5"), 0, 78, y); }
 
 }  // namespace tc

@@ -23,6 +23,15 @@ Element makeLinesMenu();
 /// lines2: separator lines fixed on the display at view top + 91, 92, 766, 767.
 Element makeLines2();
 
+/// Where a screen with a header of its own (the magazine, the UV screen) puts its pieces.
+struct IntroHeader {
+  double estadoY, dateY, titleY, introY, linesY;
+  std::string_view title, introduction;
+};
+/// That header: estado and the long date centred in white font1, the title centred in yellow
+/// font3, the introduction wrapped at (16, introY) in white font2 (step 20, width 450), and
+/// separator lines at linesY and 3 below. Leaves white and font2 in force.
+void drawIntroHeader(App& app, const IntroHeader& h);
 /// The footer ornament h5, frame 0, at (78, y).
 void drawFooterOrnament(App& app, double y);
 

@@ -14,19 +14,7 @@ constexpr const char* kIntroduction =
 
 /// The magazine's own header: region, date, the magazine's name and its introduction.
 void drawNewsHeader(App& app) {
-  Canvas& c = app.canvas();
-  c.setFont(FontId::font1);
-  c.setColor(kWhite);
-  c.textCentred(110, app.state().model.estado);
-  c.textCentred(135, longDate(today(app)));
-  c.setFont(FontId::font3);
-  c.setColor(kYellow);
-  c.textCentred(165, "ZuduDuvod");
-  c.setFont(FontId::font2);
-  c.setColor(kWhite);
-  c.textWrapped(16, 210, kIntroduction, 20, 450);
-  separatorLine(c, 285);
-  separatorLine(c, 288);
+  drawIntroHeader(app, {110, 135, 165, 210, 285, "ZuduDuvod", kIntroduction});
 }
 
 }  // namespace

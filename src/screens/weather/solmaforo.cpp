@@ -30,21 +30,9 @@ constexpr double kStripLabelDy = 60;
 void drawSolmaforo(App& app) {
   const ContentModel& m = app.state().model;
   Canvas& c = app.canvas();
-  c.setFont(FontId::font1);
-  c.setColor(kWhite);
-  c.textCentred(90, m.estado);
-  c.textCentred(115, longDate(today(app)));
-  c.setFont(FontId::font3);
-  c.setColor(kYellow);
-  c.textCentred(145, "Solmaforo Indice UV+");
-  c.setFont(FontId::font2);
-  c.setColor(kWhite);
-  c.textWrapped(16, 190,
-                "Pronostico de índice de radiación UV máximo a las 13:00 horas, Factor de "
-                "protección solar estándar.",
-                20, 450);
-  separatorLine(c, 241);
-  separatorLine(c, 244);
+  drawIntroHeader(app, {90, 115, 145, 190, 241, "Solmaforo Indice UV+",
+                        "Pronostico de índice de radiación UV máximo a las 13:00 horas, "
+                        "Factor de protección solar estándar."});
   c.image(artImage(app, "info_sol"), 1, 10, 250);
   c.image(artImage(app, "logo3"), 1, 25, 250);
   c.setFont(FontId::font1);
