@@ -21,6 +21,13 @@ struct Loader {
   RequestId url = 0;
 };
 
+/// The feed's URL on the server: the server's address, without the "/" that may end it, then
+/// the feed's path, so that the path asked for is always "/tarvikclima/tarvikclimaapp3.ini".
+std::string feedUrl(std::string serverUrl) {
+  while (serverUrl.ends_with('/')) serverUrl.pop_back();
+  return serverUrl + kFeedPath;
+}
+
 void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
   const Services& sv = app.services();
   if (!sv.network || !sv.network->available()) {
@@ -28,7 +35,7 @@ void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
     app.end();
     return;
   }
-  if (sv.http) st.url = sv.http->get(serverUrl + kFeedPath);
+  if (sv.http) st.url = sv.http->get(feedUrl(serverUrl));
 }
 
 /// Stores a complete body as the local copy and fills the model from that copy in one go. A

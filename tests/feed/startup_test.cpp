@@ -88,6 +88,24 @@ TEST(Inicio, FetchStoreAndParse) {
   }
 }
 
+TEST(Inicio, FeedPathIsTheSameWhateverEndsTheServersAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/tarvikclima/tarvikclimaapp3.ini"},
+      {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/tarvikclima/tarvikclimaapp3.ini"},
+      {"http://example.org//", "http://example.org/tarvikclima/tarvikclimaapp3.ini"},
+      {"https://example.org/clima/", "https://example.org/clima/tarvikclima/tarvikclimaapp3.ini"},
+  };
+  for (const auto& [server, request] : cases) {
+    test::Rig rig;
+    const std::string base = server;
+    App app{{{"inicio", kBlack, true, [base](App&) { return inicioElements(base); }}},
+            rig.services(), rig.metrics, &rig.state};
+    app.start();
+    app.frame({});
+    EXPECT_EQ(rig.http.requests, std::vector<std::string>{request}) << server;
+  }
+}
+
 TEST(Inicio, EmptyBodyLeavesEveryFieldAtItsDefault) {
   StartRig r;
   r.rig.storage.files[kLocalCopy] = kOldCopy;
