@@ -97,9 +97,11 @@ bool IniReader::open(const Storage& storage, const std::string& name) {
 
 void IniReader::load(std::string_view raw) {
   close();
+  // The mark goes before the encoding is told, or a Latin-1 text behind it would turn it into
+  // three letters in front of the first section's name.
+  if (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
   const std::string text = toUtf8(raw);
   std::string_view rest = text;
-  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
   std::map<std::string, std::string>* section = nullptr;
   while (!rest.empty()) {
     const size_t end = rest.find_first_of("\r\n");

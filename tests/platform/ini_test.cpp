@@ -41,6 +41,8 @@ TEST(IniReader, TextValues) {
       {"lone CR line ends", "[P]\rcd1=Puerto\rt1=9", "P", "t1", "9"},
       {"last line without line end", "[P]\ncd1=Puerto", "P", "cd1", "Puerto"},
       {"byte-order mark skipped", "\xEF\xBB\xBF[P]\ncd1=x\n", "P", "cd1", "x"},
+      {"byte-order mark before Latin-1 text skipped", "\xEF\xBB\xBF[P]\ncd1=Pe\xF1\xF3n\n", "P",
+       "cd1", "Peñón"},
       {"UTF-8 kept", "[P]\ncd1=Peñón °C\n", "P", "cd1", "Peñón °C"},
       {"Latin-1 turned into UTF-8", "[P]\ncd1=Pe\xF1\xF3n\n", "P", "cd1", "Peñón"},
       {"Windows quotes turned into UTF-8", "[N]\nl1=\x93s\xED\x94 \x80\n", "N", "l1",
