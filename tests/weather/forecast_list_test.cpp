@@ -157,5 +157,39 @@ TEST(ListMode, HeaderImageViewAndListTitle) {
   EXPECT_TRUE(images(ops, "b3").empty());
 }
 
+TEST(ListMode, DrawsEveryStepInOrder) {
+  WeatherRig r;
+  r.model.despliega = 1;
+  const auto ops = r.show("clima_hoy");
+  using test::centred;
+  using test::image;
+  using test::separator;
+  using test::text;
+  const auto body = [](const char* s, double y) { return text(FontId::font2, kWhite, s, 20, y); };
+  const std::vector<std::string> want = {
+      // The content header, the two lines and the title over the list.
+      centred(FontId::font1, kWhite, "Tarvik", 120),
+      centred(FontId::font1, kWhite, "Clima de hoy", 150),
+      separator(190),
+      centred(FontId::font1, kWhite, "5 de Marzo de 2026", 200),
+      separator(800),
+      separator(805),
+      centred(FontId::font1, kWhite, "Pronosticos para el dia de Hoy", 830),
+      // Town 1: bar, three lines, the icons right after line 3, then lines 4 and 5.
+      image("b3", 0, 1, 900),
+      body("Pueblo 1 Norte", 910),
+      body("2 °C", 930),
+      body("Cielo: Despejado", 950),
+      image("e1", 0, 390, 930),
+      image("s1_64", 3, 350, 930),
+      body("UV 1", 970),
+      body("FPS 1", 990),
+      image("h5", 0, 78, 1050),
+      // The image view c1, an element of its own after the drawing element.
+      image("c1", 0, 10, 272),
+  };
+  EXPECT_EQ(test::sequence(ops), want);
+}
+
 }  // namespace
 }  // namespace tc

@@ -53,6 +53,35 @@ TEST(Solmaforo, EveryStepInOrder) {
   EXPECT_EQ(all[1], (Drawn{"logo3", 1, 25, 250, "creasolmaforo"}));
   EXPECT_EQ(all[2], (Drawn{"solmaforo1", 3, 15, 314, "creasolmaforo"}));
   EXPECT_EQ(r.rig.state.sy, 670);
+  // The whole frame, op by op: texts, lines and pictures interleaved as the steps go.
+  using test::centred;
+  using test::image;
+  using test::separator;
+  using test::text;
+  std::vector<std::string> want = {
+      centred(FontId::font1, kWhite, "Tarvik", 90),
+      centred(FontId::font1, kWhite, "5 de Marzo de 2026", 115),
+      centred(FontId::font3, kYellow, "Solmaforo Indice UV+", 145),
+      text(FontId::font2, kWhite, paragraph, 16, 190, 450, 20),
+      separator(241),
+      separator(244),
+      image("info_sol", 1, 10, 250),
+      image("logo3", 1, 25, 250),
+      text(FontId::font1, kWhite, "Solmaforo", 110, 250, 450, 20),
+      image("solmaforo1", 3, 15, 314),
+  };
+  // The strip: each slot's picture (hourly values all 0: frame 0), then its label.
+  struct Slot {
+    double imageX, labelX;
+    const char* label;
+  };
+  for (const Slot& slot : {Slot{30, 10, "8 Horas"}, Slot{135, 100, "11 Horas"},
+                           Slot{230, 195, "13 Horas"}, Slot{325, 290, "14 Horas"},
+                           Slot{420, 385, "17 Horas"}}) {
+    want.push_back(image("s1_64", 0, slot.imageX, 670));
+    want.push_back(text(FontId::font2, kWhite, slot.label, slot.labelX, 730));
+  }
+  EXPECT_EQ(test::sequence(ops), want);
   // The strip leaves font2 and white for whatever is drawn next.
   EXPECT_EQ(r.app->canvas().font(), FontId::font2);
   EXPECT_EQ(r.app->canvas().color(), kWhite);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,5 +120,56 @@ inline std::vector<double> lineYs(const std::vector<DrawOp>& ops) {
   for (const LineOp& op : ofKind<LineOp>(ops)) out.push_back(op.y);
   return out;
 }
+
+/// One op as a line of text: what it draws, with font, colour, wrap and place, so that a
+/// whole frame can be compared op by op against what a screen must draw, in order.
+inline std::string describe(const DrawOp& op) {
+  std::ostringstream os;
+  if (const auto* i = std::get_if<ImageOp>(&op)) {
+    os << "image " << i->image->name() << "[" << i->frame << "] (" << i->x << ", " << i->y << ")";
+  } else if (const auto* t = std::get_if<TextOp>(&op)) {
+    os << "text " << fontName(t->font) << " " << toHex(t->color) << " \"" << t->text << "\" ("
+       << t->x << ", " << t->y << ")";
+    if (t->wrap) os << " wrap " << *t->wrap << " step " << t->step.value_or(0);
+  } else if (const auto* l = std::get_if<LineOp>(&op)) {
+    os << "line " << l->x0 << "-" << l->x1 << " at " << l->y << " " << toHex(l->from) << " to "
+       << toHex(l->to);
+  }
+  return os.str();
+}
+
+/// Every op of a frame, described, in drawing order.
+inline std::vector<std::string> sequence(const std::vector<DrawOp>& ops) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : ops) out.push_back(describe(op));
+  return out;
+}
+
+/// The same descriptions, built from what a screen is meant to draw.
+inline std::string image(const std::string& name, int frame, double x, double y) {
+  ImageOp op;
+  op.image = std::make_shared<FakeImage>(name, 1, 1);
+  op.frame = frame;
+  op.x = x;
+  op.y = y;
+  return describe(op);
+}
+inline std::string text(FontId font, Color color, const std::string& s, double x, double y,
+                        std::optional<double> wrap = std::nullopt, double step = 0) {
+  TextOp op;
+  op.text = s;
+  op.font = font;
+  op.color = color;
+  op.x = x;
+  op.y = y;
+  op.wrap = wrap;
+  if (wrap) op.step = step;
+  return describe(op);
+}
+/// A plain text centred by its width in the test metrics (10 units a character).
+inline std::string centred(FontId font, Color color, const std::string& s, double y) {
+  return text(font, color, s, (480 - FixedMetrics().width(font, s)) / 2, y);
+}
+inline std::string separator(double y) { return describe(LineOp{0, 480, y, kLime, kGreen}); }
 
 }  // namespace tc::test
