@@ -157,6 +157,60 @@ TEST(NewsMarkup, PendingAndMissingPicturesKeepTheLine) {
                  "\"sin red\" 16,330 font1 #FFFF00 wrap 460 step 20"}));
 }
 
+TEST(NewsMarkup, ColourTableRowByRow) {
+  const std::vector<std::pair<std::string, Color>> rows = {
+      {"01", {0x00, 0xFF, 0xFF}}, {"02", {0x00, 0x00, 0x00}}, {"03", {0x00, 0x00, 0xFF}},
+      {"04", {0x40, 0x40, 0x40}}, {"05", {0xFF, 0x00, 0xFF}}, {"06", {0x80, 0x80, 0x80}},
+      {"07", {0x00, 0x80, 0x00}}, {"08", {0x00, 0xFF, 0x00}}, {"09", {0xC0, 0xC0, 0xC0}},
+      {"10", {0x80, 0x00, 0x00}}, {"11", {0x00, 0x00, 0x80}}, {"12", {0x80, 0x80, 0x00}},
+      {"13", {0xFF, 0xA0, 0x40}}, {"14", {0x80, 0x00, 0x80}}, {"15", {0xFF, 0x00, 0x00}},
+      {"16", {0xC0, 0xC0, 0xC0}}, {"17", {0x00, 0x80, 0x80}}, {"18", {0xFF, 0xFF, 0xFF}},
+      {"19", {0xFF, 0xFF, 0x00}},
+  };
+  for (const auto& [code, colour] : rows)
+    EXPECT_EQ(markupColour(code), std::optional<Color>(colour)) << code;
+  for (std::string_view code : {"", "1", "00", "20", "99", "1 ", " 1", "0a", "019", "+1", "-1"})
+    EXPECT_EQ(markupColour(code), std::nullopt) << "\"" << code << "\"";
+}
+
+TEST(NewsMarkup, ImageTableRowByRow) {
+  struct Family {
+    char letter;
+    char first, last;
+    bool fromBank;
+    double x;
+  };
+  const std::vector<Family> families = {
+      {'c', '1', '5', true, 20},  {'s', '1', '7', true, 20},  {'t', '1', '5', true, 20},
+      {'n', '1', '5', true, 20},  {'d', '1', '5', true, 20},  {'i', '1', '5', true, 20},
+      {'p', '1', '5', true, 0},   {'b', '0', '9', false, 0},  {'h', '0', '9', false, 20},
+      {'e', '0', '9', false, 20},
+  };
+  for (const Family& f : families)
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      const std::string code{f.letter, digit};
+      const auto img = markupImage(code);
+      if (digit < f.first || digit > f.last) {
+        EXPECT_EQ(img, std::nullopt) << code;
+        continue;
+      }
+      ASSERT_TRUE(img) << code;
+      EXPECT_EQ(img->name, code);
+      EXPECT_EQ(img->fromBank, f.fromBank) << code;
+      EXPECT_EQ(img->x, f.x) << code;
+    }
+  for (std::string_view sky : {"tt", "th", "tn", "tv", "tr", "ts"}) {
+    const auto img = markupImage(sky);
+    ASSERT_TRUE(img) << sky;
+    EXPECT_EQ(img->name, sky.substr(1)) << "the large icon of the sky code";
+    EXPECT_FALSE(img->fromBank) << sky;
+    EXPECT_EQ(img->x, 20) << sky;
+  }
+  for (std::string_view code : {"", "c", "C1", "S1", "TT", "tT", "Tt", "tx", "te", "t", "ht",
+                                "cc", "1c", "s10", "x1", " s1"})
+    EXPECT_EQ(markupImage(code), std::nullopt) << "\"" << code << "\"";
+}
+
 TEST(NewsMarkup, CharacterCounting) {
   EXPECT_EQ(dropChars("ñandú", 1), "andú");
   EXPECT_EQ(dropChars("ab", 3), "");
