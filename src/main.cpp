@@ -73,9 +73,12 @@ std::string checkPlan(Plan& plan) {
   if (o.trace && !writable(*o.trace)) return "cannot write the trace " + *o.trace;
   plan.screens = tarvikScreens(o.server);
   if (o.start) {
+    // Only a screen after inicio and precarga: entering a start screen there again would
+    // start over (precarga would move on to itself without end).
     bool known = false;
-    for (const ScreenDef& d : plan.screens) known = known || d.name == *o.start;
-    if (!known) return "unknown screen for --start: " + *o.start;
+    for (size_t i = 2; i < plan.screens.size(); ++i)
+      known = known || plan.screens[i].name == *o.start;
+    if (!known) return "unknown screen for --start: " + *o.start + " (a screen after precarga)";
   }
   return "";
 }

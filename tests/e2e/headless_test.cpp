@@ -104,6 +104,8 @@ TEST_F(Headless, BadCommandLinesGiveOneLineAndStatusTwo) {
       {"--screenshot", "3:" + path("no/such/folder/a.png")},
       {"--screenshot", "3:" + path("storage")},
       {"--start", "Nowhere"},
+      {"--start", "inicio"},
+      {"--start", "precarga"},
   };
   for (const auto& extra : cases) {
     auto args = base();
