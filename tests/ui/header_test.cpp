@@ -93,6 +93,30 @@ TEST(ContentHeader, WideTitleStartsLeftOfTheEdgeAndAFooterStaysInContent) {
   EXPECT_EQ(images[0].frame, 0);
 }
 
+TEST(ContentHeader, AnEmptyOrMultiLineEstadoLeavesTheRestInPlace) {
+  struct Case {
+    const char* estado;
+    double width;  ///< of its widest line, 10 units a character
+  };
+  const Case cases[] = {{"", 0}, {"Norte#Costa de Tarvik", 150}};
+  for (const Case& c : cases) {
+    Harness h;
+    h.rig.state.model.estado = c.estado;
+    h.start(headerScreen("Informacion de interes"));
+    auto texts = test::ofKind<TextOp>(h.step().ops);
+    std::vector<std::pair<std::string, double>> ys;
+    for (const TextOp& t : texts)
+      if (t.w > 0) ys.push_back({t.text, t.y});
+    std::vector<std::pair<std::string, double>> want;
+    if (c.width > 0) want.push_back({c.estado, 120});
+    want.push_back({"Informacion de interes", 150});
+    want.push_back({"5 de Marzo de 2026", 200});
+    EXPECT_EQ(ys, want) << "estado \"" << c.estado << "\": only its ink goes";
+    if (c.width > 0) EXPECT_EQ(texts[0].x, (480 - c.width) / 2) << "the widest line centres it";
+    ASSERT_EQ(test::ofKind<LineOp>(h.step().ops).size(), 1u);
+  }
+}
+
 TEST(ContentHeader, AScreenLeftOpenAcrossMidnightShowsTheNewDate) {
   Harness h;
   h.rig.clock.date = {31, 12, 2026};
