@@ -177,3 +177,55 @@ TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+TEST(RuntimeHoverTint, LimeOnEnterWhiteOnLeaveBothOpaque) {
+  test::Rig rig;
+  auto box = std::make_shared<test::FakeImage>("box", 100, 100);
+  auto make = [&box](const char* name, bool hover) {
+    Element e;
+    e.name = name;
+    e.image = box;
+    e.hoverTint = hover;
+    e.tint = kYellow;
+    e.alpha = 0.5;
+    e.pin = Pin{0, 300};  // on the display from y 300 to 400, whatever the view top
+    return e;
+  };
+  Element scroller = make("plain", false);  // no hover tint; a hold scrolls the content
+  scroller.onHold = [](Element&, App& app) { app.setViewTop(app.viewTop() + 20); };
+  std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App&) {
+                                    return std::vector<Element>{make("tinted", true), scroller};
+                                  }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  struct Step {
+    const char* what;
+    std::vector<InputEvent> input;
+    Color tint;
+    double alpha;
+  };
+  const Step steps[] = {
+      {"not yet over it", {move(50, 200)}, kYellow, 0.5},
+      {"enter", {move(50, 350)}, kLime, 1},
+      {"moving over it", {move(60, 360)}, kLime, 1},
+      {"leave", {move(50, 450)}, kWhite, 1},
+      {"enter again", {move(50, 350)}, kLime, 1},
+      {"a hold that scrolls the content", {down(50, 350)}, kLime, 1},
+      {"pinned: still under the still pointer after the scroll", {}, kLime, 1},
+      {"leave with the button down", {move(50, 450)}, kWhite, 1},
+  };
+  for (const Step& s : steps) {
+    app.frame(s.input);
+    EXPECT_EQ(app.find("tinted")->tint, s.tint) << s.what;
+    EXPECT_EQ(app.find("tinted")->alpha, s.alpha) << s.what;
+    EXPECT_EQ(app.find("plain")->tint, kYellow) << s.what << ": no hover tint, no change";
+    EXPECT_EQ(app.find("plain")->alpha, 0.5) << s.what;
+  }
+  EXPECT_EQ(app.viewTop(), 40) << "the hold scrolled in two frames";
+}
+
+}  // namespace
+}  // namespace tc
