@@ -155,13 +155,15 @@ void App::deliverReplies() {
   }
 }
 
-bool App::isOver(const Element& e) const {
+bool App::isOver(const Element& e) const { return isOver(e, screen_.viewTop); }
+
+bool App::isOver(const Element& e, double viewTop) const {
   if (!e.image || pointerX_ < 0) return false;
   const double w = e.image->frameWidth() * e.xscale;
   const double h = e.image->frameHeight() * e.yscale;
   const double x0 = std::min(e.x, e.x + w), x1 = std::max(e.x, e.x + w);
   const double y0 = std::min(e.y, e.y + h), y1 = std::max(e.y, e.y + h);
-  const double px = pointerX_, py = pointerContentY();
+  const double px = pointerX_, py = viewTop + pointerY_;
   return px >= x0 && px < x1 && py >= y0 && py < y1;
 }
 
@@ -202,8 +204,12 @@ void App::applyInput(const InputEvent& ev) {
 
 void App::deliverHolds() {
   if (!buttonDown_) return;
+  // Which elements lie under the pointer is decided where they stand now: a hold that
+  // scrolls moves the view top at once but the pinned elements only in the update, so the
+  // pointer must not be carried onto the next control by the step.
+  const double top = screen_.viewTop;
   TC_EACH_ELEMENT(e) {
-    if (e.onHold && isOver(e)) call(e.onHold, e);
+    if (e.onHold && isOver(e, top)) call(e.onHold, e);
   }
   settle();
 }

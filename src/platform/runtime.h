@@ -163,6 +163,8 @@ class App {
   void update();
   void draw(FrameRecord& rec);
   bool isOver(const Element& e) const;
+  /// Whether the pointer lies over `e` with the content seen from `viewTop`.
+  bool isOver(const Element& e, double viewTop) const;
   void call(const Handler& h, Element& e);
   const ScreenDef* def(const std::string& name) const;
 

@@ -181,3 +181,39 @@ TEST(Navigation, LongScreensCarryTheirScrollControlsAndStartAtTheTop) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+using test::Harness;
+
+TEST(Navigation, AScrollStepInAHoldDoesNotCarryThePointerOntoTheNextControl) {
+  struct Case {
+    const char* what;
+    const char* control;
+    double viewTop;     ///< before the hold
+    double displayY;    ///< of the press, near an edge of the control
+    double after;       ///< view top after the first frame of the hold
+  };
+  const Case cases[] = {
+      // 15 up would bring the pointer, in content units, into the return banner's place.
+      {"drag bar pressed at its top edge", "barra_up2", 0, 93, -15},
+      // 20 up would bring it into the drag bar's place just above the arrow.
+      {"up arrow pressed at its top edge", "barra_up_no", 100, 161, 80},
+      {"down arrow pressed at its bottom edge", "barra_down_no", 100, 518, 120},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    startAtMenu(h);
+    h.app->goTo("satelite");
+    h.step();
+    h.app->setViewTop(c.viewTop);
+    h.step();  // the pinned controls settle at the new view top
+    FrameRecord rec = h.step({test::down(h.centre(c.control).x, c.displayY)});
+    EXPECT_EQ(rec.screen, "satelite") << c.what;
+    EXPECT_EQ(rec.viewTop, c.after) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tc

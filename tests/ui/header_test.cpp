@@ -112,7 +112,9 @@ TEST(ContentHeader, AnEmptyOrMultiLineEstadoLeavesTheRestInPlace) {
     want.push_back({"Informacion de interes", 150});
     want.push_back({"5 de Marzo de 2026", 200});
     EXPECT_EQ(ys, want) << "estado \"" << c.estado << "\": only its ink goes";
-    if (c.width > 0) EXPECT_EQ(texts[0].x, (480 - c.width) / 2) << "the widest line centres it";
+    if (c.width > 0) {
+      EXPECT_EQ(texts[0].x, (480 - c.width) / 2) << "the widest line centres it";
+    }
     ASSERT_EQ(test::ofKind<LineOp>(h.step().ops).size(), 1u);
   }
 }
