@@ -84,19 +84,60 @@ double textWidth(const FontMetrics& m, FontId font, std::string_view text) {
   return w;
 }
 
+const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> wrap,
+                                     double step) {
+  std::string key;
+  key.reserve(s.size() + 2 * sizeof(double) + 2);
+  key.push_back(static_cast<char>(font_));
+  key.push_back(wrap ? 1 : 0);
+  const double numbers[2] = {wrap.value_or(0), step};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(s);
+  if (auto it = layouts_.find(key); it != layouts_.end()) {
+    it->second.lastUsed = frames_;
+    return it->second;
+  }
+  auto lines = std::make_shared<std::vector<TextLine>>(layoutText(metrics_, font_, s, wrap, step));
+  Layout l;
+  for (const TextLine& line : *lines) l.width = std::max(l.width, metrics_.width(font_, line.text));
+  l.bytes = 2 * key.size() + lines->size() * sizeof(TextLine);
+  l.lines = std::move(lines);
+  l.lastUsed = frames_;
+  layoutBytes_ += l.bytes;
+  forgetOldLayouts();
+  return layouts_.insert_or_assign(std::move(key), std::move(l)).first->second;
+}
+
+void Canvas::forgetOldLayouts() {
+  // Memory for layouts; past it, the layouts not drawn lately go (the runtime takes the ops
+  // twice a frame, so four takes are two frames). The recent ones stay whatever they take, so
+  // that a screen never has to lay out all its texts again in every frame.
+  constexpr size_t kLayoutBudget = 64 << 20;
+  if (layoutBytes_ <= kLayoutBudget) return;
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    if (it->second.lastUsed + 4 < frames_) {
+      layoutBytes_ -= it->second.bytes;
+      it = layouts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Canvas::addText(double x, double y, std::string_view s, std::optional<double> wrap,
                      std::optional<double> step, double angle) {
+  const Layout& l = layout(s, wrap, step ? *step : metrics_.lineHeight(font_));
   TextOp op;
   op.text.assign(s);
   op.x = x;
   op.y = y;
+  op.w = l.width;
   op.font = font_;
   op.color = color_;
   op.wrap = wrap;
   op.step = step;
   op.angle = angle;
-  op.lines = layoutText(metrics_, font_, s, wrap, step ? *step : metrics_.lineHeight(font_));
-  for (const TextLine& l : op.lines) op.w = std::max(op.w, metrics_.width(font_, l.text));
+  op.lines = TextLines(l.lines);
   ops_.push_back(std::move(op));
 }
 
@@ -117,7 +158,9 @@ void Canvas::textCentred(double y, std::string_view s) {
   text((kContentWidth - width(s)) / 2, y, s);
 }
 
-double Canvas::width(std::string_view s) const { return textWidth(metrics_, font_, s); }
+double Canvas::width(std::string_view s) {
+  return layout(s, std::nullopt, metrics_.lineHeight(font_)).width;
+}
 
 void Canvas::image(const ImagePtr& img, int frame, double x, double y, double xscale,
                    double yscale, Color tint, double alpha) {
@@ -142,6 +185,7 @@ void Canvas::line(double x0, double x1, double y, Color from, Color to) {
 }
 
 std::vector<DrawOp> Canvas::takeOps() {
+  ++frames_;
   std::vector<DrawOp> out;
   out.swap(ops_);
   return out;

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -40,6 +42,27 @@ std::vector<TextLine> layoutText(const FontMetrics& m, FontId font, std::string_
 /// Width of a text with "#" breaks: that of its widest line.
 double textWidth(const FontMetrics& m, FontId font, std::string_view text);
 
+/// The laid-out lines of a drawn text. They are shared with the canvas's memory of layouts, so
+/// that a text drawn in every frame is neither laid out nor copied again in every frame.
+class TextLines {
+ public:
+  TextLines() = default;
+  explicit TextLines(std::shared_ptr<const std::vector<TextLine>> lines)
+      : lines_(std::move(lines)) {}
+  size_t size() const { return lines_ ? lines_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const TextLine& operator[](size_t i) const { return (*lines_)[i]; }
+  std::vector<TextLine>::const_iterator begin() const { return all().begin(); }
+  std::vector<TextLine>::const_iterator end() const { return all().end(); }
+
+ private:
+  const std::vector<TextLine>& all() const {
+    static const std::vector<TextLine> none;
+    return lines_ ? *lines_ : none;
+  }
+  std::shared_ptr<const std::vector<TextLine>> lines_;
+};
+
 struct ImageOp {
   ImagePtr image;
   std::string element;
@@ -57,7 +80,7 @@ struct TextOp {
   Color color = kWhite;
   std::optional<double> wrap, step;
   double angle = 0;  ///< degrees, counter-clockwise about (x, y)
-  std::vector<TextLine> lines;
+  TextLines lines;
 };
 
 /// A one-unit horizontal line whose colour runs evenly from `from` at x0 to `to` at x1.
@@ -89,7 +112,7 @@ class Canvas {
   /// Plain text centred on the 480-unit content: x = (480 - width) / 2.
   void textCentred(double y, std::string_view s);
   /// Width of a text in the current font (widest line).
-  double width(std::string_view s) const;
+  double width(std::string_view s);
 
   /// An image frame at its own size times the scales; a null image draws nothing.
   void image(const ImagePtr& img, int frame, double x, double y, double xscale = 1,
@@ -103,10 +126,23 @@ class Canvas {
   const FontMetrics& metrics() const { return metrics_; }
 
  private:
+  struct Layout {
+    std::shared_ptr<const std::vector<TextLine>> lines;
+    double width = 0;  ///< of the widest line
+    size_t bytes = 0;
+    long long lastUsed = 0;  ///< the count of takeOps calls when it was last drawn
+  };
+  void forgetOldLayouts();
   void addText(double x, double y, std::string_view s, std::optional<double> wrap,
                std::optional<double> step, double angle);
+  /// The layout of a text in the current font, remembered: the screens draw the same texts
+  /// in every frame, and a long feed text takes long to lay out.
+  const Layout& layout(std::string_view s, std::optional<double> wrap, double step);
 
   const FontMetrics& metrics_;
+  std::unordered_map<std::string, Layout> layouts_;
+  size_t layoutBytes_ = 0;
+  long long frames_ = 0;
   FontId font_ = FontId::font1;
   Color color_ = kWhite;
   std::string element_;

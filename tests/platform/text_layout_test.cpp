@@ -60,3 +60,44 @@ TEST(TextLayout, CentringUsesTheWidestLine) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+/// Fixed metrics that count how often they are asked.
+class CountingMetrics : public test::FixedMetrics {
+ public:
+  double width(FontId f, std::string_view s) const override {
+    ++calls;
+    return FixedMetrics::width(f, s);
+  }
+  mutable int calls = 0;
+};
+
+TEST(CanvasLayouts, ATextDrawnInEveryFrameIsLaidOutOnce) {
+  CountingMetrics m;
+  Canvas c(m);
+  const std::string magazine(2000000, '#');  // 2000001 empty lines: 80 MB of layout
+  const std::string bigWords(3 << 20, 'x');  // a new layout in every frame
+  for (int frame = 0; frame < 5; ++frame) {
+    c.textCentred(300, magazine);
+    c.textWrapped(16, 330, "Lluvia ligera en la costa", 20, 460);
+    c.text(16, 360, bigWords + std::to_string(frame));
+    c.takeOps();
+    c.takeOps();
+    if (frame == 1) m.calls = 0;
+  }
+  // In frames 2 to 4 only each frame's new text is measured, one line each. The magazine,
+  // past the layout memory on its own, stays laid out for as long as it is drawn.
+  EXPECT_EQ(m.calls, 3);
+  std::vector<TextOp> texts = test::ofKind<TextOp>([&] {
+    c.textCentred(300, magazine);
+    return c.takeOps();
+  }());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].lines.size(), 2000001u);
+  EXPECT_EQ(texts[0].x, 240);
+}
+
+}  // namespace
+}  // namespace tc

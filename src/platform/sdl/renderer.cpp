@@ -159,10 +159,14 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const double sn = std::sin(rad), cs = std::cos(rad);
   const SDL_FPoint pivot{0, 0};
   TTF_Font* face = fonts_->face(op.font);
+  const double lineHeight = TTF_FontHeight(face);
   for (const TextLine& line : op.lines) {
-    if (line.text.empty()) continue;
     // The line's offset below the anchor turns with the text: counter-clockwise on screen.
     const double x = op.x + line.dy * sn, y = op.y + line.dy * cs - viewTop;
+    // Level lines run down the display in order: those above it are passed over and the
+    // first below it ends the text, so a long wrapped text costs only what shows.
+    if (op.angle == 0 && y >= kLogicalHeight) break;
+    if (line.text.empty() || (op.angle == 0 && y + lineHeight <= 0)) continue;
     const std::string* text = &line.text;
     double offset = 0;
     if (line.text.size() > kWholeLineBytes) {
