@@ -26,14 +26,9 @@ const ImageSlot* viewSlot(const ContentModel& m, std::string_view name) {
 
 namespace {
 
-bool online(App& app) {
-  const Network* n = app.services().network;
-  return n && n->available();
-}
-
 /// Takes the bank image if online, scales by the slot's strech and publishes the drawn height.
 void createSlotView(Element& self, App& app, const ImageSlot& slot) {
-  if (online(app)) self.image = app.state().bank.get(self.name);
+  if (app.networkAvailable()) self.image = app.state().bank.get(self.name);
   self.xscale = self.yscale = 0.01 * slot.strech;
   const double h = self.image ? self.image->frameHeight() * self.yscale : 0;
   app.state().bank.heights["alto" + self.name] = h;
@@ -50,7 +45,7 @@ Element& createImageView(App& app, const std::string& name, double x, double y) 
   e.onCreate = [](Element& self, App& a) {
     if (const ImageSlot* slot = viewSlot(a.state().model, self.name))
       return createSlotView(self, a, *slot);
-    if (online(a)) self.image = a.state().bank.get(self.name);  // ban1, ban2: no scale
+    if (a.networkAvailable()) self.image = a.state().bank.get(self.name);  // ban1, ban2: no scale
   };
   return app.add(std::move(e));
 }

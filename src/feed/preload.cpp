@@ -7,7 +7,7 @@ namespace tc {
 
 void scripImagenIni(App& app) {
   const Services& s = app.services();
-  if (!s.network || !s.network->available() || !s.images) return;
+  if (!app.networkAvailable() || !s.images) return;
   const ContentModel& m = app.state().model;
   ImageBank& bank = app.state().bank;
   const ImageLoadSettings settings;  // one frame, no background removal, no smoothing

@@ -29,13 +29,12 @@ std::string feedUrl(std::string serverUrl) {
 }
 
 void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
-  const Services& sv = app.services();
-  if (!sv.network || !sv.network->available()) {
+  if (!app.networkAvailable()) {
     app.showDialog(kNoConnection);  // returns once the user has closed it
     app.end();
     return;
   }
-  if (sv.http) st.url = sv.http->get(feedUrl(serverUrl));
+  if (HttpClient* http = app.services().http) st.url = http->get(feedUrl(serverUrl));
 }
 
 /// Stores a complete body as the local copy and fills the model from that copy in one go. A

@@ -122,6 +122,8 @@ class App {
   void openLink(const std::string& text);
   /// Shows the modal message dialog.
   void showDialog(const std::string& text);
+  /// Whether the device is online now; false when the app has no network facility.
+  bool networkAvailable() const { return services_.network && services_.network->available(); }
 
   /// Adds an element to the current screen and runs its create handler at once.
   Element& add(Element e);
