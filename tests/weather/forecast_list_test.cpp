@@ -46,12 +46,8 @@ TEST(ForecastList, FiveLinesOfEachTown) {
   const char* const second[] = {"Pueblo 2 Norte", "4 °C", "Cielo: Despejado", "UV 2", "FPS 2"};
   for (int i = 0; i < 5; ++i) {
     for (auto [j, want] : {std::pair{1, first[i]}, std::pair{2, second[i]}}) {
-      const auto t = textAt(ops, 20, blockTop(j) + 10 + 20 * i);
-      ASSERT_TRUE(t) << "town " << j << " line " << i + 1;
-      EXPECT_EQ(t->text, want);
-      EXPECT_EQ(t->font, FontId::font2);
-      EXPECT_EQ(t->color, kWhite);
-      EXPECT_FALSE(t->wrap);
+      SCOPED_TRACE("town " + std::to_string(j) + " line " + std::to_string(i + 1));
+      test::expectPlainWhiteText(ops, 20, blockTop(j) + 10 + 20 * i, want);
     }
   }
 }

@@ -136,12 +136,7 @@ TEST(UvStrip, FramesAndLabelsAtSy) {
     };
     for (const Label& l : {Label{10, "8 Horas"}, Label{100, "11 Horas"}, Label{195, "13 Horas"},
                            Label{290, "14 Horas"}, Label{385, "17 Horas"}}) {
-      const auto t = textAt(ops, l.x, c.sy + 60);
-      ASSERT_TRUE(t) << l.text;
-      EXPECT_EQ(t->text, l.text);
-      EXPECT_EQ(t->font, FontId::font2);
-      EXPECT_EQ(t->color, kWhite);
-      EXPECT_FALSE(t->wrap);
+      test::expectPlainWhiteText(ops, l.x, c.sy + 60, l.text);
     }
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Drives clima_hoy and Solmaforo through the real runtime with the recording canvas.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <ostream>
@@ -105,6 +107,17 @@ inline std::optional<TextOp> textAt(const std::vector<DrawOp>& ops, double x, do
   for (const TextOp& op : ofKind<TextOp>(ops))
     if (op.x == x && op.y == y) return op;
   return std::nullopt;
+}
+
+/// Checks that a plain (not wrapped) text in white font2 reads `want` at (x, y).
+inline void expectPlainWhiteText(const std::vector<DrawOp>& ops, double x, double y,
+                                 const std::string& want) {
+  const auto t = textAt(ops, x, y);
+  ASSERT_TRUE(t) << "no text at (" << x << ", " << y << "), expected " << want;
+  EXPECT_EQ(t->text, want);
+  EXPECT_EQ(t->font, FontId::font2);
+  EXPECT_EQ(t->color, kWhite);
+  EXPECT_FALSE(t->wrap);
 }
 
 /// The first text op whose text is `text`.
