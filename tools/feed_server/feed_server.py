@@ -146,6 +146,9 @@ def generated(size):
 
 class FeedServer(ThreadingHTTPServer):
     daemon_threads = True
+    # Far above the 39 pictures that a run asks for at once. With the default of 5, the
+    # connections that overflow the queue are dropped and come again only a second later.
+    request_queue_size = 256
 
     def handle_error(self, request, client_address):
         # A client that goes away mid-request (a test that kills the app) is normal here.
