@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assets/manifest.h"
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
 #include "platform/ini.h"
@@ -17,7 +18,7 @@
 #include "platform/sdl/facilities.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/renderer.h"
-#include "ui/screens.h"
+#include "app/screens.h"
 
 namespace tc {
 namespace {
@@ -49,7 +50,7 @@ struct Stage {
     renderer = SdlRenderer::offscreen(&error);
     fonts = SdlFonts::open(&error);
     if (!renderer || !fonts) std::abort();
-    art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, TC_ART_DIR, nullptr);
+    art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, loadManifests(TC_ART_DIR), nullptr);
     IniReader ini;
     ini.load(demoFeed());
     state.model = parseFeed(ini);

@@ -78,7 +78,7 @@ TEST(SdlArt, BuildsTheManifestsAndReportsBrokenImages) {
          "<rect width=\"10\" height=\"10\" fill=\"#7CFC00\"/></svg>";
   std::ofstream(root + "/grupo/roto.svg") << "esto no es un svg";
   std::vector<std::string> errors;
-  SdlArt art(off.renderer->sdl(), *off.fonts, root, &errors);
+  SdlArt art(off.renderer->sdl(), *off.fonts, loadManifests(root, &errors), &errors);
   EXPECT_NE(art.image("bien"), nullptr);
   EXPECT_EQ(art.image("roto"), nullptr);
   EXPECT_EQ(art.image("falta"), nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/renderer.h"
@@ -24,7 +25,9 @@ struct Offscreen {
     ok = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
     fonts = ok ? SdlFonts::open(&error) : nullptr;
     renderer = fonts ? SdlRenderer::offscreen(&error) : nullptr;
-    if (renderer) art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, TC_ART_DIR, &artErrors);
+    if (renderer)
+      art = std::make_unique<SdlArt>(renderer->sdl(), *fonts,
+                                     loadManifests(TC_ART_DIR, &artErrors), &artErrors);
   }
   ~Offscreen() {
     art.reset();

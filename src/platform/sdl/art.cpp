@@ -65,10 +65,10 @@ SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::str
   return strip;
 }
 
-SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::string& artRoot,
-               std::vector<std::string>* errors) {
+SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
+               const std::vector<ArtEntry>& entries, std::vector<std::string>* errors) {
   std::vector<std::string> problems;
-  for (const ArtEntry& entry : loadManifests(artRoot, &problems)) {
+  for (const ArtEntry& entry : entries) {
     std::string error;
     SDL_Surface* strip = rasteriseArt(entry, fonts, &error);
     SDL_Texture* tex = strip ? SDL_CreateTextureFromSurface(renderer, strip) : nullptr;

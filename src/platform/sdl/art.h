@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/manifest.h"
+#include "platform/art_entry.h"
 #include "platform/image.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/textured_image.h"
@@ -30,12 +30,12 @@ class ArtImage : public TexturedImage {
   SDL_Texture* texture_;
 };
 
-/// The app's art: every manifest under the art root, each SVG rasterised at its strip size
-/// with its label drawn in, and made a texture of `renderer`.
+/// The app's art: every entry of the manifests, its SVG rasterised at its strip size with
+/// its label drawn in, and made a texture of `renderer`.
 class SdlArt : public Art {
  public:
   /// Images that cannot be built are left out; `errors` gets one line for each.
-  SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::string& artRoot,
+  SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
          std::vector<std::string>* errors);
   ImagePtr image(const std::string& name) const override;
 

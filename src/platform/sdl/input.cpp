@@ -44,4 +44,14 @@ SdlInput translateEvent(const SDL_Event& e) {
   return {};
 }
 
+bool pollInput(std::vector<InputEvent>& input) {
+  bool quit = false;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    SdlInput in = translateEvent(e);
+    quit = quit || in.quit;
+    if (in.event) input.push_back(*in.event);
+  }
+  return quit;
+}
+
 }  // namespace tc

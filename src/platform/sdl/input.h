@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -19,5 +20,9 @@ struct SdlInput {
 /// from it are skipped. Backspace and the Android back key are the Back key; auto-repeat
 /// does not press it again.
 SdlInput translateEvent(const SDL_Event& e);
+
+/// Takes every pending SDL event and appends the app's input to `input`. True when the user
+/// asked to quit.
+bool pollInput(std::vector<InputEvent>& input);
 
 }  // namespace tc

@@ -1,4 +1,4 @@
-#include "ui/screens.h"
+#include "app/screens.h"
 
 #include "feed/preload.h"
 #include "feed/startup.h"

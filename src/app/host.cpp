@@ -1,0 +1,138 @@
+#include "app/host.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/plan.h"
+#include "assets/manifest.h"
+#include "feed/app_state.h"
+#include "platform/net/http_client.h"
+#include "platform/net/image_loader.h"
+#include "platform/net/network.h"
+#include "platform/runtime.h"
+#include "platform/sdl/art.h"
+#include "platform/sdl/facilities.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/libraries.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/renderer.h"
+#include "platform/storage.h"
+#include "platform/trace.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kStartError = 1;
+
+int fail(int status, const std::string& message) {
+  std::cerr << "tarvik-clima: " << message << "\n";
+  return status;
+}
+
+/// The frame loop. Returns the exit status.
+int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts,
+              CurlHttpClient& http, RemoteImageLoader& images) {
+  const Options& o = plan.options;
+  std::ofstream trace;
+  if (o.trace) {
+    trace.open(*o.trace, std::ios::binary | std::ios::trunc);
+    if (!trace) return fail(kUsageError, "cannot write the trace " + *o.trace);
+  }
+  int status = 0;
+  FramePacer pacer(kFrameRate);
+  for (long long n = 0; !o.frames || n < *o.frames; ++n) {
+    images.pump();
+    std::vector<InputEvent> input;
+    if (pollInput(input)) break;
+    if (auto it = plan.script.frames.find(n); it != plan.script.frames.end())
+      input.insert(input.end(), it->second.begin(), it->second.end());
+    const FrameRecord rec = app.frame(input);
+    renderer.draw(rec, fonts);
+    if (trace.is_open()) trace << traceFrame(rec);
+    if (auto it = plan.shots.find(n); it != plan.shots.end())
+      for (const std::string& file : it->second) {
+        std::string error;
+        if (!renderer.savePng(file, &error)) status = fail(kUsageError, error);
+      }
+    renderer.present();
+    if (app.ended()) break;
+    if (o.fast) {
+      http.finishAll();
+      images.finishAll();
+    } else {
+      pacer.wait();
+    }
+  }
+  if (trace.is_open() && !trace.flush())
+    status = fail(kUsageError, "cannot write the trace " + *o.trace);
+  return status;
+}
+
+/// Starts SDL, the fonts, the renderer and the art, wires the real facilities to the
+/// screens and runs the frames.
+int run(const Plan& plan) {
+  const Options& o = plan.options;
+  if (!o.headless && !displayAvailable())
+    return fail(kStartError, "no display to open a window on (use --headless)");
+  SdlLibraries sdl(o.headless);
+  if (!sdl.ok()) {
+    return fail(kStartError, "cannot start SDL: " + SdlLibraries::error() +
+                                 (o.headless ? "" : " (no display? use --headless)"));
+  }
+  std::string error;
+  std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
+  if (!fonts) return fail(kStartError, error);
+  std::unique_ptr<SdlRenderer> renderer =
+      o.headless ? SdlRenderer::offscreen(&error) : SdlRenderer::window(&error);
+  if (!renderer) return fail(kStartError, error);
+  std::vector<std::string> artErrors;
+  std::vector<ArtEntry> artEntries = loadManifests(TC_ART_DIR, &artErrors);
+  SdlArt art(renderer->sdl(), *fonts, artEntries, &artErrors);
+  for (const std::string& e : artErrors) fail(0, e);
+
+  FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
+  CurlHttpClient http;
+  RemoteImageLoader images(renderer->sdl());
+  NetworkStatus network(o.server, o.offline);
+  SdlDialog dialog(renderer->sdlWindow());
+  SdlBrowser browser(o.headless);
+  SystemClock clock(o.date);
+  Services services;
+  services.http = &http;
+  services.images = &images;
+  services.network = &network;
+  services.dialog = &dialog;
+  services.browser = &browser;
+  services.clock = &clock;
+  services.art = &art;
+  services.storage = &storage;
+
+  AppState state;
+  App app(plan.screens, services, *fonts, &state);
+  if (o.start) app.setStartOverride("precarga", *o.start);
+  app.start();
+  return runFrames(plan, app, *renderer, *fonts, http, images);
+}
+
+}  // namespace
+
+int runApp(const CommandLine& commandLine, const std::string& version) {
+  if (!commandLine.error.empty()) return fail(kUsageError, commandLine.error);
+  if (commandLine.options.help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (commandLine.options.version) {
+    std::cout << "tarvik-clima " << version << "\n";
+    return 0;
+  }
+  Plan plan{commandLine.options, {}, {}, {}};
+  if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
+  return run(plan);
+}
+
+}  // namespace tc

@@ -1,0 +1,53 @@
+#include "app/plan.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/screens.h"
+
+namespace tc {
+
+namespace {
+
+/// Whether a file can be written at `file`: its folder exists and may be written to.
+bool writable(const std::string& file) {
+  std::filesystem::path dir = std::filesystem::path(file).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  return std::filesystem::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0 &&
+         !std::filesystem::is_directory(file, ec);
+}
+
+}  // namespace
+
+std::string checkPlan(Plan& plan) {
+  const Options& o = plan.options;
+  if (o.input) {
+    std::ifstream in(*o.input, std::ios::binary);
+    if (!in) return "cannot read the input script " + *o.input;
+    std::stringstream text;
+    text << in.rdbuf();
+    plan.script = parseInputScript(text.str());
+    if (!plan.script.error.empty()) return *o.input + ": " + plan.script.error;
+  }
+  for (const Screenshot& s : o.screenshots) {
+    if (!writable(s.file)) return "cannot write the screenshot " + s.file;
+    plan.shots[s.frame].push_back(s.file);
+  }
+  if (o.trace && !writable(*o.trace)) return "cannot write the trace " + *o.trace;
+  plan.screens = tarvikScreens(o.server);
+  if (o.start) {
+    // Only a screen after inicio and precarga: entering a start screen there again would
+    // start over (precarga would move on to itself without end).
+    bool known = false;
+    for (size_t i = 2; i < plan.screens.size(); ++i)
+      known = known || plan.screens[i].name == *o.start;
+    if (!known) return "unknown screen for --start: " + *o.start + " (a screen after precarga)";
+  }
+  return "";
+}
+
+}  // namespace tc

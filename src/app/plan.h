@@ -1,0 +1,23 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/cli.h"
+#include "platform/runtime.h"
+
+namespace tc {
+
+/// What the command line asks for, checked before anything starts.
+struct Plan {
+  Options options;
+  InputScript script;
+  std::map<long long, std::vector<std::string>> shots;  ///< screenshot files by frame
+  std::vector<ScreenDef> screens;
+};
+
+/// Checks the options against the files and screens they name and fills in the rest of the
+/// plan; "" when all is well, else the one line that says what is wrong.
+std::string checkPlan(Plan& plan);
+
+}  // namespace tc

@@ -1,0 +1,32 @@
+#include "platform/sdl/libraries.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+namespace tc {
+
+SdlLibraries::SdlLibraries(bool headless) {
+  // Without the explicit dummy driver SDL may pick an offscreen driver that wants EGL.
+  if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 && TTF_Init() == 0;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SdlLibraries::~SdlLibraries() {
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+std::string SdlLibraries::error() { return SDL_GetError(); }
+
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+}  // namespace tc

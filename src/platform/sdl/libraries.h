@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace tc {
+
+/// SDL, SDL_ttf and SDL_image for the length of the run. Headless, SDL's dummy video driver
+/// is chosen, so that no display is needed.
+class SdlLibraries {
+ public:
+  explicit SdlLibraries(bool headless);
+  ~SdlLibraries();
+  SdlLibraries(const SdlLibraries&) = delete;
+  SdlLibraries& operator=(const SdlLibraries&) = delete;
+
+  bool ok() const { return ok_; }
+  /// SDL's own words for the last failure.
+  static std::string error();
+
+ private:
+  bool ok_ = false;
+};
+
+/// Whether a window could be shown: a display is named, or the user chose a video driver.
+bool displayAvailable();
+
+}  // namespace tc
