@@ -104,6 +104,7 @@ Element& App::add(Element e) {
   screen_.elements.push_back(std::make_unique<Element>(std::move(e)));
   Element& el = *screen_.elements.back();
   el.clock_ = &frameNumber_;
+  el.createdIn_ = frameNumber_;
   if (el.pin) {
     el.x = el.pin->x;
     el.y = screen_.viewTop + el.pin->dy;
@@ -191,10 +192,15 @@ void App::applyInput(const InputEvent& ev) {
     return settle();
   }
   updatePointerOver();
-  if (switched()) return;
-  if (ev.kind == InputEvent::Kind::down) buttonDown_ = true;
-  if (ev.kind == InputEvent::Kind::up) buttonDown_ = false;
-  if (ev.kind == InputEvent::Kind::move) return;
+  if (switched() || ev.kind == InputEvent::Kind::move) return;
+  if (ev.kind == InputEvent::Kind::up) {
+    if (!buttonDown_) return;  // a release goes only to a button that was down
+    // A tap shorter than a frame: the press frame delivers its holds before the button is up.
+    if (pressFrame_) deliverHolds();
+    buttonDown_ = false;
+  } else {
+    buttonDown_ = pressFrame_ = true;
+  }
   TC_EACH_ELEMENT(e) {
     if (!isOver(e)) continue;
     call(ev.kind == InputEvent::Kind::down ? e.onPress : e.onRelease, e);
@@ -203,7 +209,8 @@ void App::applyInput(const InputEvent& ev) {
 }
 
 void App::deliverHolds() {
-  if (!buttonDown_) return;
+  if (!buttonDown_ || heldThisFrame_) return;
+  heldThisFrame_ = true;
   // Which elements lie under the pointer is decided where they stand now: a hold that
   // scrolls moves the view top at once but the pinned elements only in the update, so the
   // pointer must not be carried onto the next control by the step.
@@ -216,7 +223,10 @@ void App::deliverHolds() {
 
 void App::update() {
   TC_EACH_ELEMENT(e) {
-    if (e.animSpeed != 0 && e.image && e.image->frames() > 0) advanceFrame(e);
+    // An image starts to move in the frame after the one that created it, so that its first
+    // image frame is shown as long as the others.
+    if (e.animSpeed != 0 && e.image && e.image->frames() > 0 && e.createdIn_ != frameNumber_)
+      advanceFrame(e);
     if (e.pin) {
       e.x = e.pin->x;
       e.y = screen_.viewTop + e.pin->dy;
@@ -246,6 +256,7 @@ void App::draw(FrameRecord& rec) {
 FrameRecord App::frame(const std::vector<InputEvent>& input) {
   FrameRecord rec;
   rec.number = frameNumber_;
+  pressFrame_ = heldThisFrame_ = false;
   if (!ended_) {
     runTimers();
     deliverReplies();

@@ -61,6 +61,7 @@ struct Element {
   friend class App;
   const long long* clock_ = nullptr;  ///< the app's frame counter, set when added
   long long timerDue_ = -1;            ///< frame in which the timer runs out; -1: not armed
+  long long createdIn_ = -1;           ///< frame in which the element was added
   bool over_ = false;
 };
 
@@ -181,6 +182,8 @@ class App {
   long long frameNumber_ = 0;
   double pointerX_ = -1, pointerY_ = -1;
   bool buttonDown_ = false;
+  bool pressFrame_ = false;     ///< the button went down in this frame
+  bool heldThisFrame_ = false;  ///< this frame's holds have been delivered
   std::vector<AppEvent> events_;
 };
 

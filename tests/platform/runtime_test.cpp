@@ -69,6 +69,21 @@ TEST(RuntimeInput, EventRules) {
       {"back key wherever the pointer is",
        {{move(400, 700), back()}},
        {"a:back@0", "b:back@0"}},
+      {"down and up in one frame: press, one hold, release",
+       {{down(20, 50), up(20, 50)}, {}},
+       {"a:enter@0", "a:press@0", "a:hold@0", "a:release@0"}},
+      {"a tap queued behind a move: the hold is where the button was down",
+       {{down(20, 50), up(300, 50), move(20, 50)}, {}},
+       {"a:enter@0", "a:press@0", "a:leave@0", "a:enter@0"}},
+      {"down, up and down again in one frame: one hold in the frame",
+       {{down(20, 50), up(20, 50), down(20, 50)}},
+       {"a:enter@0", "a:press@0", "a:hold@0", "a:release@0", "a:press@0"}},
+      {"an up without a down releases nothing",
+       {{move(20, 50)}, {up(20, 50)}, {up(20, 50)}},
+       {"a:enter@0"}},
+      {"a second up after a release releases nothing",
+       {{down(20, 50)}, {up(20, 50), up(20, 50)}},
+       {"a:enter@0", "a:press@0", "a:hold@0", "a:release@1"}},
       {"enter and leave once each",
        {{move(10, 10)}, {move(20, 20)}, {move(300, 300)}, {move(310, 310)}},
        {"a:enter@0", "a:leave@2"}},
@@ -167,12 +182,16 @@ TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
       {"s", kBlack, true, [&](App&) { return std::vector<Element>{sun}; }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
-  std::vector<int> frames;
-  for (int f = 0; f < 31; ++f)
-    frames.push_back(test::ofKind<ImageOp>(app.frame({}).ops).at(0).frame);
-  // Frame 0 is advanced once already: image frame 1 from the 10th update on, and back to
-  // the first frame after the last.
-  for (int f = 0; f < 31; ++f) EXPECT_EQ(frames[f], ((f + 1) / 10) % 3) << "frame " << f;
+  // Entered in frame 0 by the start, then again in frame 31 by a screen change: in both
+  // visits every image frame shows for 10 frames, the first included, and the strip starts
+  // again after its last frame.
+  for (const char* visit : {"start", "return"}) {
+    if (app.frameNumber() > 0) app.goTo("s");  // entered in the next frame, before its input
+    std::vector<int> frames;
+    for (int f = 0; f < 31; ++f)
+      frames.push_back(test::ofKind<ImageOp>(app.frame({}).ops).at(0).frame);
+    for (int f = 0; f < 31; ++f) EXPECT_EQ(frames[f], (f / 10) % 3) << visit << ", frame " << f;
+  }
 }
 
 }  // namespace

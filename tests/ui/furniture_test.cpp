@@ -4,6 +4,7 @@
 #include "feed/preload.h"
 #include "ui/banners.h"
 #include "ui/menu_buttons.h"
+#include "ui/scrolling.h"
 #include "ui/ui_harness.h"
 
 namespace tc {
@@ -100,6 +101,53 @@ TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimes) {
   }
 }
 
+/// A tap shorter than a frame (down and up in one frame) on a control that acts on a hold:
+/// the press frame delivers its hold, so the control acts, and only once.
+TEST(HoldControls, ATapWithinOneFrameActsOnce) {
+  struct Case {
+    const char* screen;
+    const char* control;
+    std::string acted;  ///< what the frames after the tap show: screen, link, "exit" or top
+  };
+  const Case cases[] = {
+      {"Menu", "ayuda", "ayuda"},
+      {"Menu", "solmaforo", "Solmaforo"},
+      {"satelite", "baner_return2", "Menu"},
+      {"Menu", "logo2", "https://example.org/social1"},
+      {"Menu", "play", "https://example.org/social2"},
+      {"Menu", "face", "https://example.org/social3"},
+      {"Menu", "youtube", "https://example.org/social4"},
+      {"Menu", "tweet", "https://example.org/social5"},
+      {"Menu", "pinter", "exit"},
+      {"satelite", "barra_down_no", "view top 120"},
+      {"satelite", "barra_up_no", "view top 80"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    for (int k = 1; k <= 5; ++k)
+      h.rig.state.model.social[k] = "https://example.org/social" + std::to_string(k);
+    std::vector<ScreenDef> screens = furnitureScreens();
+    screens[1].build = [](App& app) {
+      std::vector<Element> els = scrollControls(app, "barra_up2", kDragLimit);
+      els.push_back(makeBanerReturn2(app));
+      return els;
+    };
+    h.start(screens, c.screen);
+    if (h.app->screenName() == "satelite") h.app->setViewTop(100);  // room for the up arrow
+    h.step();
+    std::vector<std::string> acted;
+    auto collect = [&acted](const FrameRecord& rec) {
+      for (const AppEvent& ev : rec.events)
+        if (ev.kind != AppEvent::Kind::dialog) acted.push_back(ev.text.empty() ? "exit" : ev.text);
+    };
+    collect(h.step({h.downOn(c.control), h.upOn(c.control)}));
+    for (int f = 0; f < 3 && !h.app->ended(); ++f) collect(h.step());
+    if (h.app->screenName() == "satelite" && acted.empty())
+      acted.push_back("view top " + std::to_string(static_cast<int>(h.app->viewTop())));
+    EXPECT_EQ(acted, std::vector<std::string>{c.acted}) << c.control;
+  }
+}
+
 TEST(BottomBar, PinterEndsTheAppOnAHoldOrASlideOntoIt) {
   for (bool slide : {false, true}) {
     Harness h;
@@ -149,9 +197,10 @@ TEST(MenuButtons, UvButtonStepsThroughItsFramesEveryTenFrames) {
     }
   ASSERT_EQ(runs.size(), static_cast<size_t>(frames + 1));
   for (int k = 0; k <= frames; ++k) EXPECT_EQ(runs[k].first, k % frames);
-  // 0.1 a frame: every image frame is shown for exactly 10 frames.
+  // 0.1 a frame: every image frame is shown for exactly 10 frames, the first included, so
+  // the image frame changes at entry + 10, + 20, + 30 and so on.
   EXPECT_DOUBLE_EQ(uv.animSpeed, 0.1);
-  for (int k = 1; k < frames; ++k) EXPECT_EQ(runs[k].second, 10) << "image frame " << k;
+  for (int k = 0; k < frames; ++k) EXPECT_EQ(runs[k].second, 10) << "image frame " << k;
 }
 
 TEST(MenuButtons, TheNineButtonsStandApartBelowTheTickerBand) {
