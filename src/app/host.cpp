@@ -7,6 +7,7 @@
 #include "app/plan.h"
 #include "assets/manifest.h"
 #include "feed/app_state.h"
+#include "feed/startup.h"
 #include "platform/net/http_client.h"
 #include "platform/net/image_loader.h"
 #include "platform/net/network.h"
@@ -95,7 +96,8 @@ int run(const Plan& plan) {
   for (const std::string& e : artErrors) fail(0, e);
 
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
-  CurlHttpClient http;
+  // The feed may come as slowly as it likes while inicio lasts.
+  CurlHttpClient http({.connect = kFeedTimeLimit, .abortWhenSlow = false, .total = kFeedTimeLimit});
   RemoteImageLoader images(renderer->sdl());
   NetworkStatus network(o.server, o.offline);
   SdlDialog dialog(renderer->sdlWindow());

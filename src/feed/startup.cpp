@@ -11,7 +11,6 @@ namespace tc {
 
 namespace {
 
-constexpr int kSplashFrames = 180;
 constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, intenta de nuevo";
 constexpr const char* kReminder =
     "Te recordamos usar WI-FI para mejorar la experiencia#Tarvik Clima";

@@ -228,11 +228,17 @@ std::vector<FaultCase> cases() {
   nulAndLongLine.screens = {"0 inicio", "180 precarga", "180 Menu", "185 notisias_semanales2",
                             "195 Menu", "200 clima_hoy"};
   nulAndLongLine.frames = 210;
-  // At the real frame rate the frames go on while the reply stalls, and the reminder comes
-  // when the client gives up on it, before the menu.
+  // At the real frame rate the frames go on while the reply stalls; inicio ends before the
+  // client gives up on it, and the reply that then ends is dropped without a dialog.
   FaultCase stalledPaced = incompleteCase("StalledReplyAtTheFrameRate", {feedFault + "stall:16"});
   stalledPaced.paced = true;
-  stalledPaced.dialogs = {jsonString(kReminder)};
+  stalledPaced.dialogs = {};
+  // A server that takes 5.5 s to its first byte, at the real frame rate: the reply is there
+  // before inicio's 180 frames (6 s) end, and the menu shows the feed.
+  FaultCase slowFirstByte = forecastCase("FirstByteAfterFiveAndAHalfSeconds", baseFeed(),
+                                         {"Norte TK", "Este TK", "Valle Tarvik"});
+  slowFirstByte.faults = {feedFault + "delay:5500"};
+  slowFirstByte.paced = true;
   FaultCase refused = incompleteCase("RefusedConnection", {});
   refused.refused = true;
   FaultCase status500 =
@@ -247,6 +253,7 @@ std::vector<FaultCase> cases() {
       incompleteCase("CutOffMidBody", {feedFault + "cut:40"}),
       incompleteCase("StalledReply", {feedFault + "stall:16"}),
       stalledPaced,
+      slowFirstByte,
       incompleteCase("GigabyteBody", {feedFault + "size:1073741824"}),
       incompleteCase("BodyNull", {}, "null"),
       refused,

@@ -15,6 +15,7 @@ struct CurlHttpClient::Impl {
     BodyBuffer body;
   };
 
+  TransferLimits limits;
   CURLM* multi = nullptr;
   RequestId nextId = 1;
   std::map<CURL*, std::unique_ptr<Transfer>> inFlight;
@@ -47,7 +48,8 @@ struct CurlHttpClient::Impl {
   }
 };
 
-CurlHttpClient::CurlHttpClient() : impl_(std::make_unique<Impl>()) {
+CurlHttpClient::CurlHttpClient(TransferLimits limits) : impl_(std::make_unique<Impl>()) {
+  impl_->limits = limits;
   initCurl();
   impl_->multi = curl_multi_init();
 }
@@ -64,7 +66,7 @@ RequestId CurlHttpClient::get(const std::string& url) {
   const RequestId id = impl_->nextId++;
   auto transfer = std::make_unique<Impl::Transfer>();
   transfer->id = id;
-  CURL* easy = impl_->multi ? newTransfer(url, &transfer->body) : nullptr;
+  CURL* easy = impl_->multi ? newTransfer(url, &transfer->body, impl_->limits) : nullptr;
   if (!easy || curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     if (easy) curl_easy_cleanup(easy);
     impl_->failedAtStart.push_back({id, false, {}});

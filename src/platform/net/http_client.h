@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/transfer.h"
 #include "platform/services.h"
 
 namespace tc {
 
-/// The HTTP client on libcurl's multi interface, driven by poll() once a frame.
+/// The HTTP client on libcurl's multi interface, driven by poll() once a frame. Every request
+/// keeps `limits`.
 class CurlHttpClient : public HttpClient {
  public:
-  CurlHttpClient();
+  explicit CurlHttpClient(TransferLimits limits = {});
   ~CurlHttpClient() override;
   RequestId get(const std::string& url) override;
   std::vector<HttpReply> poll() override;

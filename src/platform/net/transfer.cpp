@@ -5,7 +5,6 @@
 namespace tc {
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kLowSpeedBytesPerSecond = 1024;
 constexpr long kLowSpeedSeconds = 5;
 constexpr long kMaxRedirects = 3;
@@ -30,7 +29,7 @@ void initCurl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* newTransfer(const std::string& url, BodyBuffer* body) {
+CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits) {
   CURL* easy = curl_easy_init();
   if (!easy) return nullptr;
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
@@ -38,9 +37,13 @@ CURL* newTransfer(const std::string& url, BodyBuffer* body) {
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count())) ==
+                CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(limits.total.count())) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                             limits.abortWhenSlow ? kLowSpeedBytesPerSecond : 0L) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                             limits.abortWhenSlow ? kLowSpeedSeconds : 0L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK &&

@@ -1,6 +1,7 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -16,14 +17,23 @@ struct BodyBuffer {
   bool tooLarge = false;
 };
 
+/// How long a transfer may take. The defaults end a dead server quickly; a transfer with a
+/// deadline of its own (the feed, which may take as long as the start screen lasts) turns the
+/// low-speed abort off and bounds the whole transfer instead.
+struct TransferLimits {
+  std::chrono::milliseconds connect{5000};
+  bool abortWhenSlow = true;            ///< under 1 KiB/s for 5 s, from the start
+  std::chrono::milliseconds total{0};   ///< the whole transfer; 0: no bound
+};
+
 /// Makes libcurl ready for use; safe to call from any thread, any number of times.
 void initCurl();
 
 /// A GET of `url` into `body` with the rules every download of the app keeps: http and https
 /// only (also after a redirect), at most 3 redirects, a connect timeout, an abort when the
-/// server stalls, the body cap, no decompression and no headers of the app's own.
-/// Null when libcurl cannot make a handle.
-CURL* newTransfer(const std::string& url, BodyBuffer* body);
+/// server stalls (as `limits` say), the body cap, no decompression and no headers of the
+/// app's own. Null when libcurl cannot make a handle.
+CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits = {});
 
 /// Whether a finished transfer delivered its whole body.
 bool transferComplete(CURLcode result, const BodyBuffer& body);
