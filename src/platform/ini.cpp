@@ -47,15 +47,6 @@ size_t utf8SequenceLength(std::string_view s) {
   return n;
 }
 
-bool isUtf8(std::string_view s) {
-  while (!s.empty()) {
-    const size_t n = utf8SequenceLength(s);
-    if (n == 0) return false;
-    s.remove_prefix(n);
-  }
-  return true;
-}
-
 /// The characters that Windows puts at 0x80 to 0x9F; 0xFFFD where it puts none.
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -78,12 +69,20 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string toUtf8(std::string_view text) {
-  if (isUtf8(text)) return std::string(text);
+std::string decodeLine(std::string_view line) {
   std::string out;
-  out.reserve(text.size() * 2);
-  for (unsigned char b : text)
-    appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
+  out.reserve(line.size());
+  while (!line.empty()) {
+    size_t n = utf8SequenceLength(line);
+    if (n > 0) {
+      out.append(line.substr(0, n));
+    } else {
+      const auto b = static_cast<unsigned char>(line[0]);
+      appendUtf8(out, b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
+      n = 1;
+    }
+    line.remove_prefix(n);
+  }
   return out;
 }
 
@@ -97,15 +96,13 @@ bool IniReader::open(const Storage& storage, const std::string& name) {
 
 void IniReader::load(std::string_view raw) {
   close();
-  // The mark goes before the encoding is told, or a Latin-1 text behind it would turn it into
-  // three letters in front of the first section's name.
   if (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
-  const std::string text = toUtf8(raw);
-  std::string_view rest = text;
+  std::string_view rest = raw;
   std::map<std::string, std::string>* section = nullptr;
   while (!rest.empty()) {
     const size_t end = rest.find_first_of("\r\n");
-    const std::string_view line = rest.substr(0, end);
+    const std::string decoded = decodeLine(rest.substr(0, end));
+    const std::string_view line = decoded;
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
     if (rest.starts_with("\r\n")) rest.remove_prefix(2);
     else if (!rest.empty()) rest.remove_prefix(1);

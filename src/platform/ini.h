@@ -20,10 +20,10 @@ class Storage;
 /// - Names are compared exactly, letter case included: the feed writes section names in
 ///   capitals and key names in lower case.
 /// - The first of repeated keys in a section wins; later ones are ignored.
-/// - Text that is valid UTF-8 stays as it is. Anything else is taken as Latin-1 (with the
-///   printable characters that Windows puts in 0x80 to 0x9F) and turned into UTF-8, so that a
-///   feed saved by an older editor still shows its accents and the feed's texts share one
-///   encoding with the app's own. NUL bytes and other control characters are kept as bytes.
+/// - Each line is decoded on its own by decodeLine: its valid UTF-8 stays as it is, and only
+///   the bytes that are not valid UTF-8 are read as Windows-1252, so that one stray byte does
+///   not garble the rest of the feed, and a feed saved by an older editor in Latin-1 still
+///   shows its accents. NUL bytes and other control characters are kept as bytes.
 class IniReader {
  public:
   /// Loads a file of the app's storage; false (and an empty reader) when it cannot be read.
@@ -46,7 +46,10 @@ class IniReader {
   std::map<std::string, std::map<std::string, std::string>> sections_;
 };
 
-/// `text` if it is valid UTF-8; otherwise `text` read as Latin-1 and turned into UTF-8.
-std::string toUtf8(std::string_view text);
+/// One line of a feed as the app reads it, in UTF-8: every valid UTF-8 sequence as it is, and
+/// every byte that starts none read as Windows-1252 (Latin-1 with the printable characters
+/// that Windows puts in 0x80 to 0x9F; U+FFFD for the five bytes it leaves unassigned). The
+/// line is decoded as it stands, without its line end and without the byte-order mark.
+std::string decodeLine(std::string_view line);
 
 }  // namespace tc

@@ -218,6 +218,9 @@ std::vector<FaultCase> cases() {
   const std::string sourcePng = fileText(fs::path(TC_SOURCE_DIR) / "demo/tarvikclima/img/s2.png");
   const std::string latin1 = withLine(withLine(baseFeed(), "cd1", "cd1=Pe\xF1" "as"), "estado",
                                       "estado=Regi\xF3n Norte");
+  // A UTF-8 feed with one Latin-1 letter pasted into it.
+  const std::string strayByte = withLine(withLine(baseFeed(), "cd1", "cd1=Pe\xF1" "as"),
+                                         "estado", "estado=Regi\u00F3n Norte");
   const std::string longLine(1 << 20, 'x');
   const std::string nul = withLine(baseFeed(), "cd2", std::string("cd2=S\0ur", 8)) +
                           "[NOTICIA]\nl1=" + longLine + "\nl2=fin\n";
@@ -259,6 +262,7 @@ std::vector<FaultCase> cases() {
       refused,
       status500,
       forecastCase("Latin1Feed", latin1, {"Pe\u00F1as TK", "Regi\u00F3n Norte"}),
+      forecastCase("Utf8FeedWithOneStrayByte", strayByte, {"Pe\u00F1as TK", "Regi\u00F3n Norte"}),
       nulAndLongLine,
       forecastCase("TenThousandSections", tenThousandSections(),
                    {"Norte TK", "Este TK", "Valle Tarvik"}, {"Oeste TK"}),

@@ -47,6 +47,10 @@ TEST(IniReader, TextValues) {
       {"Latin-1 turned into UTF-8", "[P]\ncd1=Pe\xF1\xF3n\n", "P", "cd1", "Peñón"},
       {"Windows quotes turned into UTF-8", "[N]\nl1=\x93s\xED\x94 \x80\n", "N", "l1",
        "\u201Csí\u201D \u20AC"},
+      {"one stray byte read alone, the line's UTF-8 kept", "[P]\ncd1=Regi\xC3\xB3n \x80 5\n",
+       "P", "cd1", "Región € 5"},
+      {"a stray byte garbles no other line", "[SYS]\nestado=Regi\xC3\xB3n\n[P]\ncd1=Pe\xF1" "a\n",
+       "SYS", "estado", "Región"},
       {"empty input", "", "P", "cd1", nullptr},
   };
   for (const Case& c : cases) {
@@ -54,6 +58,30 @@ TEST(IniReader, TextValues) {
     ini.load(c.text);
     EXPECT_EQ(ini.text(c.section, c.key, "?"), c.expected ? c.expected : "?") << c.what;
   }
+}
+
+/// Each byte that starts no valid UTF-8 sequence is one Windows-1252 letter; valid sequences
+/// around it stay whole.
+TEST(DecodeLine, KeepsValidUtf8AndReadsOnlyStrayBytesAsWindows1252) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string decoded;
+  };
+  const Case cases[] = {
+      {"ASCII", "cd1=Norte", "cd1=Norte"},
+      {"UTF-8 of two, three and four bytes", "ñ °C € \U0001F600", "ñ °C € \U0001F600"},
+      {"Latin-1 throughout", "Pe\xF1\xF3n \xBF\xA1", "Peñón ¿¡"},
+      {"Windows quotes and the unassigned 0x81", "\x93s\xED\x94 \x81", "\u201Csí\u201D \uFFFD"},
+      {"stray byte between UTF-8 letters", "ó\xE9ó", "óéó"},
+      {"sequence cut off at the line's end", "Regi\xC3", "RegiÃ"},
+      {"lead byte before a letter", "\xC3n", "Ãn"},
+      {"overlong form", "\xC0\xAF", "À¯"},
+      {"surrogate", "\xED\xA0\x80", "í\u00A0€"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "ô\uFFFD€€"},
+      {"NUL and control bytes kept", std::string("a\0\x01b", 4), std::string("a\0\x01b", 4)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeLine(c.line), c.decoded) << c.what;
 }
 
 TEST(IniReader, NulByteStaysInItsValue) {
