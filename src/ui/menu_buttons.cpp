@@ -26,23 +26,27 @@ std::vector<Element> menuButtons(App& app) {
   struct Section {
     const char* button;
     const char* screen;
+    int cell;
   };
+  // The finger that opens a section is still down on it in the frames after the entry. The
+  // left cell of the middle row lies where the long sections have their down arrow, so it
+  // holds the UV button, whose screen does not scroll.
   static constexpr Section kSections[6] = {
-      {"botonclimahoy", "clima_hoy"}, {"botonsatelite", "satelite"},
-      {"botontormenta", "tormenta"},  {"botonnoticias", "notisias_semanales2"},
-      {"botondatos", "datos"},        {"botoninfo", "info"},
+      {"botonclimahoy", "clima_hoy", 0}, {"botonsatelite", "satelite", 1},
+      {"botontormenta", "tormenta", 2},  {"botonnoticias", "notisias_semanales2", 4},
+      {"botondatos", "datos", 5},        {"botoninfo", "info", 6},
   };
   std::vector<Element> out;
-  for (int i = 0; i < 6; ++i) {
-    Element e = menuButton(app, kSections[i].button, kSections[i].button, i);
-    e.onPress = goToScreen(kSections[i].screen);
+  for (const Section& s : kSections) {
+    Element e = menuButton(app, s.button, s.button, s.cell);
+    e.onPress = goToScreen(s.screen);
     out.push_back(std::move(e));
   }
-  Element help = menuButton(app, "ayuda", "botonayuda", 6);
+  Element help = menuButton(app, "ayuda", "botonayuda", 7);
   help.onHold = goToScreen("ayuda");
   out.push_back(std::move(help));
 
-  Element uv = menuButton(app, "solmaforo", "s2_64", 7);
+  Element uv = menuButton(app, "solmaforo", "s2_64", 3);
   uv.onCreate = [](Element& self, App& a) {
     self.image = artImage(a, "s2_64");
     self.frame = 0;

@@ -162,6 +162,64 @@ TEST(Navigation, NoMenuButtonKeepsItsTintAfterAReturn) {
   }
 }
 
+/// A finger that opens a section stays down on the new screen: no control of the section may
+/// lie under any spot of the menu button that opened it, or the frames after the entry would
+/// scroll it or lead back. Checked with the buttons' own banner images and with the bank's
+/// 480 x 90 ban1 in the top banner.
+TEST(Navigation, NoControlOfASectionLiesUnderTheMenuButtonThatOpensIt) {
+  struct Button {
+    const char* name;
+    const char* to;
+  };
+  const Button buttons[] = {
+      {"botonclimahoy", "clima_hoy"}, {"botonsatelite", "satelite"},
+      {"botontormenta", "tormenta"},  {"botonnoticias", "notisias_semanales2"},
+      {"botondatos", "datos"},        {"botoninfo", "info"},
+      {"ayuda", "ayuda"},             {"solmaforo", "Solmaforo"},
+  };
+  struct Spot {
+    const char* what;
+    double fx, fy;  ///< fractions of the button's width and height
+  };
+  const Spot spots[] = {{"lower left", 0.1, 0.75}, {"lower right", 0.9, 0.75}, {"centre", 0.5, 0.5}};
+  for (double control : {0.0, 1.0})
+    for (const Button& b : buttons) {
+      auto open = [&](Harness& h) {
+        h.rig.state.model.control = control;
+        h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+        for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
+        h.rig.images.handles["ban1"]->arrive(480, 90);
+        h.rig.images.handles["ban2"]->arrive(64, 24);
+        h.app->goTo("Menu");
+        h.step();
+      };
+      Harness h;
+      open(h);
+      const Element button = h.element(b.name);
+      const double w = button.image->frameWidth(), bh = button.image->frameHeight();
+      h.app->goTo(b.to);
+      for (const ImageOp& op : test::ofKind<ImageOp>(h.step().ops)) {
+        const Element* e = h.app->find(op.element);
+        if (!e || !(e->onPress || e->onHold || e->onRelease)) continue;
+        const bool apart = op.x + op.w <= button.x || button.x + w <= op.x ||
+                           op.y + op.h <= button.y || button.y + bh <= op.y;
+        EXPECT_TRUE(apart) << op.element << " of " << b.to << " under " << b.name
+                           << " with control " << control;
+      }
+      for (const Spot& s : spots) {
+        Harness held;
+        open(held);
+        std::vector<InputEvent> input{
+            test::down(button.x + s.fx * w, button.y + s.fy * bh)};  // the menu is at top 0
+        for (int f = 0; f < 6; ++f, input.clear()) {
+          const FrameRecord rec = held.step(input);
+          EXPECT_EQ(rec.screen, b.to) << b.name << " " << s.what << ", frame " << f;
+          EXPECT_EQ(rec.viewTop, 0) << b.name << " " << s.what << ", frame " << f;
+        }
+      }
+    }
+}
+
 TEST(Navigation, LongScreensCarryTheirScrollControlsAndStartAtTheTop) {
   for (const char* screen : kSections) {
     Harness h;

@@ -49,7 +49,7 @@ std::string press(int frame, int x, int y) {
 // soon as the menu shows.
 const std::string kToClimaHoy = press(185, 84, 290);
 const std::string kToSatelite = press(185, 240, 290);
-const std::string kToNoticias = press(185, 84, 474);
+const std::string kToNoticias = press(185, 240, 474);
 
 /// The publisher's feed of every case unless the case changes it: three towns shown of four,
 /// satellite pictures on the same server, and http and https social links.

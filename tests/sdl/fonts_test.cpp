@@ -90,5 +90,39 @@ TEST(SdlArt, BuildsTheManifestsAndReportsBrokenImages) {
   EXPECT_NE(all.find("manifest.txt:4"), std::string::npos) << all;
 }
 
+/// The scroll controls stand at x 1 beside texts that start at x 16 (the news) and x 20 (the
+/// forecast list): they hide none of them, and their touch area stays a finger's size. Only
+/// a rail of 14 units is solid; from there on the art lets the text through.
+TEST(SdlArt, ScrollControlsLeaveTheTextBesideThemLegible) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  constexpr int kRail = 14;            // units from the control's left edge (content x 15)
+  constexpr int kMostOpaque = 255 / 4;  // a quarter opaque: white text stays clear on black
+  int checked = 0;
+  for (const ArtEntry& entry : loadManifests(TC_ART_DIR)) {
+    if (entry.name.rfind("barra_", 0) != 0) continue;
+    ++checked;
+    std::string error;
+    SDL_Surface* s = rasteriseArt(entry, *off.fonts, &error);
+    ASSERT_NE(s, nullptr) << error;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_GE(rgba->w, 30) << entry.name;
+    EXPECT_GE(rgba->h, 40) << entry.name;
+    int solidInRail = 0, worstBeside = 0;
+    for (int y = 0; y < rgba->h; ++y)
+      for (int x = 0; x < rgba->w; ++x) {
+        const Uint8 alpha = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + 4 * x + 3];
+        if (x < kRail) solidInRail += alpha == 255;
+        else worstBeside = std::max<int>(worstBeside, alpha);
+      }
+    SDL_FreeSurface(rgba);
+    EXPECT_LE(worstBeside, kMostOpaque) << entry.name << " covers the text beside it";
+    EXPECT_GT(solidInRail, 0) << entry.name << " shows nothing solid";
+  }
+  EXPECT_EQ(checked, 4);
+}
+
 }  // namespace
 }  // namespace tc
