@@ -1,108 +1,535 @@
-// Frame costs of the busiest screens with the real fonts, art and offscreen renderer, and
-// the cost of parsing the demo feed. Run build/tarvik_bench; not part of the test suite.
+// tarvik_bench: what a frame of each screen costs against its floor, with the real fonts, art,
+// offscreen renderer, picture loader and loopback server; the magazine and the forecast list
+// scrolled through with feeds far larger than the demo's, made here; a frame-time run at real
+// pace while 39 large pictures arrive; the frame in which a 4 MB feed reply arrives; and the
+// time from exec to the first frame. Not part of the test suite.
+//
+//   build/tarvik_bench               every arm
+//   build/tarvik_bench --list        the arm names
+//   build/tarvik_bench ARM...        only those arms
+//
+// Each arm prints lines "ARM<TAB>METRIC<TAB>VALUE". The floor of a frame is the same frame's
+// texture copies, as the renderer made them, replayed with nothing else: clearing and copying
+// is what no renderer can avoid. bench/compare runs two builds arm by arm side by side.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
 #include <sstream>
 
+#include "app/screens.h"
 #include "assets/manifest.h"
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
 #include "platform/ini.h"
+#include "platform/net/http_client.h"
+#include "platform/net/image_loader.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/facilities.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/pacer.h"
 #include "platform/sdl/renderer.h"
-#include "app/screens.h"
+#include "platform/storage.h"
+#include "support/feed_server.h"
 
 namespace tc {
 namespace {
 
-std::string demoFeed() {
-  std::ifstream f(TC_SOURCE_DIR "/demo/tarvikclima/tarvikclimaapp3.ini", std::ios::binary);
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetMs = 1000.0 / kFrameRate;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+/// The value below which `p` of the samples lie.
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void report(const std::string& arm, const std::string& metric, double value) {
+  std::printf("%s\t%s\t%.3f\n", arm.c_str(), metric.c_str(), value);
+  std::fflush(stdout);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
 }
+
+const std::filesystem::path kDemoRoot = TC_SOURCE_DIR "/demo";
+std::string demoFeed() { return readFile(kDemoRoot / "tarvikclima/tarvikclimaapp3.ini"); }
+
+// ---- Stress feeds ----
+
+/// Spanish words with blanks between them, `bytes` long; with `breaks`, every ninth blank is
+/// a "#" line break.
+std::string words(size_t bytes, bool breaks = false) {
+  static const char* const kWords[] = {"lluvia", "índice", "sierra", "nevadas", "costa",
+                                       "mañana", "tormenta", "viento", "calor", "niebla"};
+  std::string s;
+  s.reserve(bytes + 16);
+  for (size_t i = 0; s.size() < bytes; ++i) {
+    s += kWords[(i * 7 + i / 10) % std::size(kWords)];
+    s += breaks && i % 9 == 8 ? '#' : ' ';
+  }
+  s.resize(bytes);
+  return s;
+}
+
+/// The demo feed with the body of section `name` replaced by `body`.
+std::string withSection(std::string feed, const std::string& name, const std::string& body) {
+  const std::string head = "[" + name + "]\n";
+  const size_t start = feed.find(head) + head.size();
+  size_t end = feed.find("\n[", start);
+  end = end == std::string::npos ? feed.size() : end + 1;
+  return feed.replace(start, end - start, body);
+}
+
+/// A magazine of 110 lines of `bytes` each, the prefixes of `prefixes` in turn; with `breaks`,
+/// every third line has "#" breaks.
+std::string magazine(size_t bytes, const std::vector<std::string>& prefixes, bool breaks = true) {
+  std::string body;
+  for (int n = 1; n <= 110; ++n)
+    body += "l" + std::to_string(n) + "=" + prefixes[(n - 1) % prefixes.size()] + words(bytes, breaks && n % 3 == 0) +
+            "\n";
+  return withSection(demoFeed(), "NOTICIA", body);
+}
+
+/// Bytes of each magazine line of the 4 MB feed: the whole feed stays under the 4 MiB that the
+/// app takes of a reply.
+constexpr size_t kFourMbLine = 35 << 10;
+
+/// Body text, centred and right-aligned lines (never wrapped), colours and fonts in turn.
+const std::vector<std::string> kMixed = {"", "+E", "%15", ".", ">", "+A ", "%18", "+D"};
+
+std::string rotatedMagazine() {
+  std::string feed = demoFeed();
+  const std::pair<const char*, const char*> lines[] = {{"l28=", "]"}, {"l70=", "/"},
+                                                       {"l90=", "["}};
+  for (auto [key, prefix] : lines) {
+    const size_t at = feed.find(std::string("\n") + key) + 1;
+    const size_t end = feed.find('\n', at);
+    feed.replace(at, end - at, key + std::string(prefix) + words(30 << 10));
+  }
+  return feed;
+}
+
+std::string longTownNames() {
+  std::string feed = demoFeed();
+  for (int n = 1; n <= 20; ++n) {
+    const std::string key = "\ncd" + std::to_string(n) + "=";
+    const size_t at = feed.find(key);
+    if (at == std::string::npos) continue;
+    const size_t from = at + key.size(), end = feed.find('\n', from);
+    feed.replace(from, end - from, words(100 << 10));
+  }
+  return feed;
+}
+
+// ---- The app on the real facilities ----
 
 class Online : public Network {
  public:
   bool available() const override { return true; }
 };
 
-/// The app on the offscreen renderer with the demo feed parsed, entered at one screen.
+void initSdl() {
+  static const bool ok = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const bool up = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return up;
+  }();
+  if (!ok) std::abort();
+}
+
+/// The app on the offscreen renderer with `feed` parsed and its pictures loaded from
+/// `server` (all of them arrived unless `wait` is false), entered at `screen`.
 struct Stage {
   std::unique_ptr<SdlRenderer> renderer;
   std::unique_ptr<SdlFonts> fonts;
   std::unique_ptr<SdlArt> art;
+  std::unique_ptr<RemoteImageLoader> images;
   Online network;
   SystemClock clock{LocalDate{5, 3, 2026}};
   AppState state;
   std::unique_ptr<App> app;
 
-  explicit Stage(const std::string& screen) {
+  Stage(const std::string& feed, const test::FeedServer& server, const std::string& screen,
+        bool wait = true) {
+    initSdl();
     std::string error;
     renderer = SdlRenderer::offscreen(&error);
     fonts = SdlFonts::open(&error);
-    if (!renderer || !fonts) std::abort();
+    if (!renderer || !fonts) {
+      std::cerr << "tarvik_bench: " << error << "\n";
+      std::exit(1);
+    }
     art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, loadManifests(TC_ART_DIR), nullptr);
+    images = std::make_unique<RemoteImageLoader>(renderer->sdl());
     IniReader ini;
-    ini.load(demoFeed());
+    ini.load(std::regex_replace(feed, std::regex("\\{\\{BASE\\}\\}"), server.base()));
     state.model = parseFeed(ini);
     Services s;
     s.network = &network;
     s.clock = &clock;
     s.art = art.get();
-    app = std::make_unique<App>(tarvikScreens("http://127.0.0.1:1"), s, *fonts, &state);
-    app->start(screen);
+    s.images = images.get();
+    app = std::make_unique<App>(tarvikScreens(server.base()), s, *fonts, &state);
+    app->start("precarga");
+    if (wait) images->finishAll();
+    app->goTo(screen);
+    for (int i = 0; i < 3; ++i) frame();
+  }
+  ~Stage() {
+    app.reset();
+    images.reset();
+    art.reset();
+    renderer.reset();
+  }
+
+  /// One frame as the host runs it, without the trace.
+  FrameRecord frame() {
+    images->pump();
+    FrameRecord rec = app->frame({});
+    renderer->draw(rec, *fonts);
+    SDL_RenderFlush(renderer->sdl());
+    return rec;
   }
 };
 
-void initSdl() {
-  static const bool ok = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    return SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
-  }();
-  if (!ok) std::abort();
+/// A copy of `src` with its own pixels, its blend mode and its colour and alpha mods: a
+/// frame's textures may be gone by the end of the frame.
+SDL_Texture* duplicate(SDL_Renderer* r, SDL_Texture* src) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(src, nullptr, nullptr, &w, &h);
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  Uint8 cr, cg, cb, a;
+  SDL_BlendMode mode;
+  SDL_GetTextureColorMod(src, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(src, &a);
+  SDL_GetTextureBlendMode(src, &mode);
+  SDL_SetTextureColorMod(src, 255, 255, 255);
+  SDL_SetTextureAlphaMod(src, 255);
+  SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, t);
+  SDL_RenderCopy(r, src, nullptr, nullptr);
+  SDL_SetRenderTarget(r, target);
+  SDL_SetTextureColorMod(src, cr, cg, cb);
+  SDL_SetTextureAlphaMod(src, a);
+  SDL_SetTextureBlendMode(src, mode);
+  SDL_SetTextureColorMod(t, cr, cg, cb);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetTextureBlendMode(t, mode);
+  return t;
 }
 
-/// The runtime's frame alone: updates, the screen's drawing and text layout.
-void frameOnly(benchmark::State& bench, const char* screen) {
-  initSdl();
-  Stage stage(screen);
-  for (auto _ : bench) benchmark::DoNotOptimize(stage.app->frame({}));
-}
-
-/// The frame and its rasterisation, as the host does it every frame.
-void frameAndRender(benchmark::State& bench, const char* screen) {
-  initSdl();
-  Stage stage(screen);
-  for (auto _ : bench) stage.renderer->draw(stage.app->frame({}), *stage.fonts);
-}
-
-BENCHMARK_CAPTURE(frameOnly, magazine, "notisias_semanales2")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(frameOnly, weather, "clima_hoy")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(frameAndRender, magazine, "notisias_semanales2")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(frameAndRender, weather, "clima_hoy")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(frameAndRender, menu, "Menu")->Unit(benchmark::kMicrosecond);
-
-void parseDemoFeed(benchmark::State& bench) {
-  const std::string feed = demoFeed();
-  for (auto _ : bench) {
-    IniReader ini;
-    ini.load(feed);
-    benchmark::DoNotOptimize(parseFeed(ini));
+/// The floor of one frame: its fill and its texture copies, replayed.
+class Floor {
+ public:
+  Floor(Stage& stage, const FrameRecord& rec) : r_(stage.renderer->sdl()), fill_(rec.fill) {
+    stage.renderer->observeCopies([this](const SdlRenderer::Copy& c) {
+      copies_.push_back(c);
+      copies_.back().texture = duplicate(r_, c.texture);
+    });
+    stage.renderer->draw(rec, *stage.fonts);
+    stage.renderer->observeCopies(nullptr);
   }
+  ~Floor() {
+    for (const SdlRenderer::Copy& c : copies_) SDL_DestroyTexture(c.texture);
+  }
+  Floor(const Floor&) = delete;
+  Floor& operator=(const Floor&) = delete;
+
+  /// The replay's time in ms.
+  double run() const {
+    const auto t0 = Clock::now();
+    if (fill_) {
+      SDL_SetRenderDrawColor(r_, fill_->r, fill_->g, fill_->b, 255);
+      SDL_RenderClear(r_);
+    }
+    for (const SdlRenderer::Copy& c : copies_) {
+      const SDL_Rect* src = c.src ? &*c.src : nullptr;
+      if (c.turned)
+        SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, c.angle != 0 ? &c.pivot : nullptr,
+                          c.flip);
+      else
+        SDL_RenderCopyF(r_, c.texture, src, &c.dst);
+    }
+    SDL_RenderFlush(r_);
+    return msSince(t0);
+  }
+  size_t size() const { return copies_.size(); }
+
+ private:
+  SDL_Renderer* r_;
+  std::optional<Color> fill_;
+  std::vector<SdlRenderer::Copy> copies_;
+};
+
+/// One screen standing still: the median frame and the median floor.
+void stillScreen(const std::string& arm, const std::string& feed, const std::string& screen,
+                 const test::FeedServer& server) {
+  Stage stage(feed, server, screen);
+  std::vector<double> app, floor;
+  FrameRecord rec;
+  for (int i = 0; i < 60; ++i) {
+    const auto t0 = Clock::now();
+    rec = stage.frame();
+    app.push_back(msSince(t0));
+  }
+  Floor f(stage, rec);
+  for (int i = 0; i < 60; ++i) floor.push_back(f.run());
+  report(arm, "app_ms", median(app));
+  report(arm, "floor_ms", median(floor));
+  report(arm, "ratio", median(app) / median(floor));
+  report(arm, "budget_pct", 100 * median(app) / kBudgetMs);
 }
-BENCHMARK(parseDemoFeed)->Unit(benchmark::kMicrosecond);
+
+/// A screen scrolled from the top to `bottom` by `step` units a frame: every frame timed,
+/// and each frame's floor (median of three replays).
+void scrolledScreen(const std::string& arm, const std::string& feed, const std::string& screen,
+                    double bottom, const test::FeedServer& server) {
+  constexpr double kStep = 40;
+  Stage stage(feed, server, screen);
+  std::vector<double> app, floor;
+  for (double top = 0; top <= bottom; top += kStep) {
+    stage.app->setViewTop(top);
+    const auto t0 = Clock::now();
+    FrameRecord rec = stage.frame();
+    app.push_back(msSince(t0));
+    Floor f(stage, rec);
+    floor.push_back(median({f.run(), f.run(), f.run()}));
+  }
+  report(arm, "frames", static_cast<double>(app.size()));
+  report(arm, "app_max_ms", *std::max_element(app.begin(), app.end()));
+  report(arm, "app_mean_ms", mean(app));
+  report(arm, "floor_mean_ms", mean(floor));
+  report(arm, "ratio", mean(app) / mean(floor));
+  report(arm, "over_budget",
+         static_cast<double>(std::count_if(app.begin(), app.end(),
+                                           [](double ms) { return ms > kBudgetMs; })));
+}
+
+// ---- Large pictures arriving at real pace ----
+
+/// A publisher folder with the demo feed whose 39 links point to JPEG pictures of 4000 x 3000.
+void writeLargePictures(const test::TempDir& root) {
+  initSdl();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4000, 3000, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w * 3; ++x) row[x] = static_cast<Uint8>((x * 7 + y * 3 + x * y) >> 3);
+  }
+  const std::filesystem::path dir = root.path() / "big";
+  std::filesystem::create_directories(dir);
+  IMG_SaveJPG(s, (dir / "picture.jpg").c_str(), 85);
+  SDL_FreeSurface(s);
+  std::string feed = demoFeed();
+  const std::regex link("\\{\\{BASE\\}\\}/tarvikclima/img/(\\w+)\\.png");
+  for (std::sregex_iterator it(feed.begin(), feed.end(), link), end; it != end; ++it)
+    std::filesystem::copy_file(dir / "picture.jpg", dir / ((*it)[1].str() + ".jpg"),
+                               std::filesystem::copy_options::overwrite_existing);
+  root.write("tarvikclima/tarvikclimaapp3.ini",
+             std::regex_replace(feed, link, "{{BASE}}/big/$1.jpg"));
+}
+
+/// The satellite gallery at 30 frames a second while its pictures arrive: every frame timed
+/// from the loader's pump to the end of drawing, for 20 seconds.
+void picturesArriving(const std::string& arm) {
+  test::TempDir root;
+  writeLargePictures(root);
+  test::FeedServer server(root.path());
+  Stage stage(readFile(root.path() / "tarvikclima/tarvikclimaapp3.ini"), server, "satelite",
+              false);
+  std::vector<double> frames;
+  FramePacer pacer(kFrameRate);
+  for (int i = 0; i < 20 * kFrameRate; ++i) {
+    const auto t0 = Clock::now();
+    stage.frame();
+    frames.push_back(msSince(t0));
+    pacer.wait();
+  }
+  int arrived = 0;
+  for (const auto& [name, handle] : stage.state.bank.handles)
+    arrived += handle && handle->frameWidth() > 0;
+  report(arm, "max_ms", *std::max_element(frames.begin(), frames.end()));
+  report(arm, "p99_ms", percentile(frames, 0.99));
+  report(arm, "over_budget",
+         static_cast<double>(std::count_if(frames.begin(), frames.end(),
+                                           [](double ms) { return ms > kBudgetMs; })));
+  report(arm, "pictures_shown", arrived);
+}
+
+// ---- The start ----
+
+/// The frame in which a 4 MB feed reply is handled, at real pace from the start screen.
+void largeReply(const std::string& arm) {
+  test::TempDir root, storage;
+  root.write("tarvikclima/tarvikclimaapp3.ini", magazine(kFourMbLine, kMixed));
+  test::FeedServer server(root.path());
+  initSdl();
+  std::string error;
+  std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
+  CurlHttpClient http;
+  FileStorage files(storage.path());
+  Online network;
+  Services s;
+  s.http = &http;
+  s.network = &network;
+  s.storage = &files;
+  AppState state;
+  App app(tarvikScreens(server.base()), s, *fonts, &state);
+  app.start();
+  std::vector<double> frames;
+  FramePacer pacer(kFrameRate);
+  for (int i = 0; i < 3 * kFrameRate; ++i) {
+    const auto t0 = Clock::now();
+    app.frame({});
+    frames.push_back(msSince(t0));
+    pacer.wait();
+  }
+  report(arm, "max_ms", *std::max_element(frames.begin(), frames.end()));
+  report(arm, "parsed", state.model.arraynoticia[1].size() > 1000);
+}
+
+/// The app binary beside this one.
+std::string appBinary() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvik-clima")
+      .string();
+}
+
+/// From fork and exec of the headless app to its first frame: the trace of frame 0, written
+/// into a pipe once the frame is drawn (the app runs one frame and flushes it).
+double execToFirstFrame(const test::FeedServer& server, const std::filesystem::path& dir) {
+  const std::filesystem::path fifo = dir / "trace";
+  std::filesystem::remove(fifo);
+  mkfifo(fifo.c_str(), 0600);
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const std::string binary = appBinary(), url = server.base(), trace = fifo.string(),
+                    storage = (dir / "storage").string();
+  const auto t0 = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(binary.c_str(), binary.c_str(), "--headless", "--server", url.c_str(), "--storage",
+            storage.c_str(), "--frames", "1", "--trace", trace.c_str(), nullptr);
+    ::_exit(127);
+  }
+  double ms = -1;
+  pollfd p{fd, POLLIN, 0};
+  char c;
+  while (::poll(&p, 1, 10000) == 1) {
+    if (::read(fd, &c, 1) == 1) {
+      ms = msSince(t0);
+      break;
+    }
+    if (p.revents & POLLHUP) ::usleep(100);  // no writer yet
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(fd);
+  return ms;
+}
+
+void start(const std::string& arm, const test::FeedServer& server) {
+  test::TempDir dir;
+  std::vector<double> runs;
+  for (int i = 0; i < 9; ++i) runs.push_back(execToFirstFrame(server, dir.path()));
+  report(arm, "first_frame_ms", median(runs));
+  report(arm, "first_frame_min_ms", *std::min_element(runs.begin(), runs.end()));
+}
+
+// ---- The arms ----
+
+using Arm = std::function<void(const std::string& name, const test::FeedServer& demo)>;
+
+std::vector<std::pair<std::string, Arm>> arms() {
+  std::vector<std::pair<std::string, Arm>> out;
+  for (const char* screen : {"Menu", "clima_hoy", "satelite", "tormenta", "notisias_semanales2",
+                             "datos", "info", "ayuda", "Solmaforo"})
+    out.emplace_back(std::string("demo_") + screen, [screen](const std::string& n,
+                                                            const test::FeedServer& demo) {
+      stillScreen(n, demoFeed(), screen, demo);
+    });
+  constexpr double kMagazineBottom = 3100, kListBottom = 3100;
+  auto swept = [&](const char* name, std::function<std::string()> feed, const char* screen,
+                   double bottom) {
+    out.emplace_back(name, [feed, screen, bottom](const std::string& n,
+                                                  const test::FeedServer& demo) {
+      scrolledScreen(n, feed(), screen, bottom, demo);
+    });
+  };
+  swept("magazine_1mb", [] { return magazine(9500, kMixed); }, "notisias_semanales2",
+        kMagazineBottom);
+  swept("magazine_4mb", [] { return magazine(kFourMbLine, kMixed); }, "notisias_semanales2",
+        kMagazineBottom);
+  swept("magazine_110x30kb", [] { return magazine(30 << 10, {""}, false); }, "notisias_semanales2",
+        kMagazineBottom);
+  swept("magazine_rotated_30kb", rotatedMagazine, "notisias_semanales2", kMagazineBottom);
+  swept("forecast_towns_100kb", longTownNames, "clima_hoy", kListBottom);
+  out.emplace_back("menu_towns_100kb", [](const std::string& n, const test::FeedServer& demo) {
+    stillScreen(n, longTownNames(), "Menu", demo);
+  });
+  out.emplace_back("reply_4mb", [](const std::string& n, const test::FeedServer&) {
+    largeReply(n);
+  });
+  out.emplace_back("pictures_39_large", [](const std::string& n, const test::FeedServer&) {
+    picturesArriving(n);
+  });
+  out.emplace_back("start", start);
+  return out;
+}
 
 }  // namespace
 }  // namespace tc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace tc;
+  std::vector<std::string> wanted(argv + 1, argv + argc);
+  const auto all = arms();
+  if (wanted.size() == 1 && wanted[0] == "--list") {
+    for (const auto& [name, arm] : all) std::cout << name << "\n";
+    return 0;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  test::FeedServer demo(kDemoRoot);
+  for (const auto& [name, arm] : all)
+    if (wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+      arm(name, demo);
+  return 0;
+}

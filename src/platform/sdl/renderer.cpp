@@ -138,6 +138,7 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
   SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (observer_) observer_({tex, src, dst, 0, {}, static_cast<SDL_RendererFlip>(flip), true});
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -179,6 +180,8 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
     if (!t.texture) continue;
     const SDL_FRect dst{static_cast<float>(x + offset * cs), static_cast<float>(y - offset * sn),
                         static_cast<float>(t.w), static_cast<float>(t.h)};
+    if (observer_)
+      observer_({t.texture, std::nullopt, dst, -op.angle, pivot, SDL_FLIP_NONE, op.angle != 0});
     if (op.angle == 0)
       SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
     else

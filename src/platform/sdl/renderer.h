@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -31,6 +33,19 @@ class SdlRenderer {
   /// Writes the drawn picture as PNG; false with `error` set when it cannot.
   bool savePng(const std::string& file, std::string* error) const;
 
+  /// One texture copy as the renderer is about to make it: what a frame costs at least.
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    std::optional<SDL_Rect> src;
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_FPoint pivot{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    bool turned = false;  ///< made with SDL_RenderCopyExF
+  };
+  /// Called before every texture copy of draw() while set; the benchmark's floor uses it.
+  void observeCopies(std::function<void(const Copy&)> observer) { observer_ = std::move(observer); }
+
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* sdlWindow() const { return window_; }
   /// The offscreen picture; null for a window.
@@ -51,6 +66,7 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   const SdlFonts* fonts_ = nullptr;
   std::unique_ptr<TextCache> texts_;
+  std::function<void(const Copy&)> observer_;
   std::unordered_map<std::string, std::pair<std::string, double>> visibleParts_;
 };
 
