@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "feed/image_sections.h"
+
 namespace tc {
+
+ContentModel::ContentModel() {
+  for (const ImageSection& s : kImageSections) (this->*s.field).resize(s.slots);
+}
 
 int townsToShow(double despliega) {
   // The whole numbers j >= 1 with j < despliega + 1; NaN and negatives give none.

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tc {
 
@@ -19,12 +20,15 @@ struct ContentModel {
   static constexpr int kTowns = 20;
   static constexpr int kNewsLines = 110;
 
+  /// Every image section holds its slot count of empty slots (feed/image_sections.h).
+  ContentModel();
+
   std::string estado, nick;
   std::string baner1, baner2;  ///< links of the bank images ban1 and ban2
   double control = 0;
   std::array<std::string, 6> social;  ///< social[1] to social[5]; social[0] unused
 
-  std::array<ImageSlot, 5> arraypub;
+  std::vector<ImageSlot> arraypub;
   double active = 0;
   std::string novedad;
 
@@ -33,12 +37,7 @@ struct ContentModel {
   double sol = 0, aa = 0, b = 0, c = 0, d = 0, e = 0;
   double creamapa = 0, despliega = 0;
 
-  std::array<ImageSlot, 5> arraycli;
-  std::array<ImageSlot, 7> arraysat;
-  std::array<ImageSlot, 5> arraytor;
-  std::array<ImageSlot, 5> arraynot;
-  std::array<ImageSlot, 5> arraydatos;
-  std::array<ImageSlot, 5> arrayinf;
+  std::vector<ImageSlot> arraycli, arraysat, arraytor, arraynot, arraydatos, arrayinf;
 
   /// Entries 1 to 110; entry 0 unused.
   std::array<std::string, 111> arraynoticia;

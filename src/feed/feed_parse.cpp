@@ -1,8 +1,8 @@
 #include "feed/feed_parse.h"
 
-#include <span>
 #include <string>
 
+#include "feed/image_sections.h"
 #include "feed/uv_band.h"
 
 namespace tc {
@@ -11,13 +11,18 @@ namespace {
 
 std::string key(const char* family, int n) { return family + std::to_string(n); }
 
-/// An image section: slot s from the keys cabecera<s>, link<s> and strech<s>.
-void readSlots(const IniReader& ini, const std::string& section, std::span<ImageSlot> slots) {
-  for (int s = 1; s <= static_cast<int>(slots.size()); ++s) {
-    ImageSlot& slot = slots[s - 1];
-    slot.cabecera = ini.text(section, key("cabecera", s), "");
-    slot.link = ini.text(section, key("link", s), "");
-    slot.strech = ini.number(section, key("strech", s), 0);
+/// Every image section: slot s from the keys cabecera<s>, link<s> and strech<s> of its INI
+/// section, for the slots that it holds.
+void readImageSections(const IniReader& ini, ContentModel& m) {
+  for (const ImageSection& section : kImageSections) {
+    const std::string name(section.ini);
+    std::vector<ImageSlot>& slots = m.*section.field;
+    for (int s = 1; s <= section.slots; ++s) {
+      ImageSlot& slot = slots[static_cast<size_t>(s - 1)];
+      slot.cabecera = ini.text(name, key("cabecera", s), "");
+      slot.link = ini.text(name, key("link", s), "");
+      slot.strech = ini.number(name, key("strech", s), 0);
+    }
   }
 }
 
@@ -60,18 +65,12 @@ void readTowns(const IniReader& ini, ContentModel& m) {
 ContentModel parseFeed(const IniReader& ini) {
   ContentModel m;
   readSys(ini, m);
-  readSlots(ini, "PUB", m.arraypub);
+  readImageSections(ini, m);
   m.active = ini.number("PUB", "publicidad", 0);
   m.novedad = ini.text("AVISOS", "novedad", "");
   m.arrayclima[0] = ini.text("AVISOS", "boletin", "");
   readP(ini, m);
   readTowns(ini, m);
-  readSlots(ini, "CLI", m.arraycli);
-  readSlots(ini, "SAT", m.arraysat);
-  readSlots(ini, "TOR", m.arraytor);
-  readSlots(ini, "NOT", m.arraynot);
-  readSlots(ini, "DATOS", m.arraydatos);
-  readSlots(ini, "INF", m.arrayinf);
   for (int l = 1; l <= ContentModel::kNewsLines; ++l)
     m.arraynoticia[l] = ini.text("NOTICIA", key("l", l), "");
   return m;

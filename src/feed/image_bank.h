@@ -6,7 +6,8 @@
 
 namespace tc {
 
-/// The 39 remote pictures of the run and the heights that image views publish.
+/// The remote pictures of the run (ban1, ban2 and one for each slot of the image sections)
+/// and the heights that image views publish.
 /// A handle that was never loaded (offline at start) is absent: get() gives nullptr and
 /// whatever reads it draws nothing.
 struct ImageBank {

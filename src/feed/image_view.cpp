@@ -1,25 +1,15 @@
 #include "feed/image_view.h"
 
 #include "feed/app_state.h"
+#include "feed/image_sections.h"
 
 namespace tc {
 
-std::span<const ImageSlot> sectionSlots(const ContentModel& m, char letter) {
-  switch (letter) {
-    case 'n': return m.arraynot;
-    case 's': return m.arraysat;
-    case 'c': return m.arraycli;
-    case 't': return m.arraytor;
-    case 'd': return m.arraydatos;
-    case 'i': return m.arrayinf;
-    case 'p': return m.arraypub;
-    default: return {};
-  }
-}
-
 const ImageSlot* viewSlot(const ContentModel& m, std::string_view name) {
   if (name.size() != 2 || name[1] < '1' || name[1] > '9') return nullptr;
-  std::span<const ImageSlot> slots = sectionSlots(m, name[0]);
+  const ImageSection* section = findImageSection(name[0]);
+  if (!section) return nullptr;
+  std::span<const ImageSlot> slots = sectionSlots(m, *section);
   const size_t index = static_cast<size_t>(name[1] - '1');
   return index < slots.size() ? &slots[index] : nullptr;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -7,13 +6,6 @@
 #include "platform/runtime.h"
 
 namespace tc {
-
-/// The letters of the bank's slot sections, in the order their loads start: news, satellite,
-/// weather, storms, data, information, adverts. Handle "s3" is slot 3 of section 's'.
-inline constexpr std::string_view kSlotSections = "nsctdip";
-
-/// The slots of the section with that letter (empty for any other letter).
-std::span<const ImageSlot> sectionSlots(const ContentModel& m, char letter);
 
 /// The feed slot whose scale the view `name` uses ("s3": arraysat slot 3), or nullptr for
 /// ban1, ban2 and unknown names.

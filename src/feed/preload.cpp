@@ -1,7 +1,7 @@
 #include "feed/preload.h"
 
 #include "feed/app_state.h"
-#include "feed/image_view.h"
+#include "feed/image_sections.h"
 
 namespace tc {
 
@@ -16,10 +16,10 @@ void scripImagenIni(App& app) {
   };
   load("ban1", m.baner1);
   load("ban2", m.baner2);
-  for (char letter : kSlotSections) {
-    std::span<const ImageSlot> slots = sectionSlots(m, letter);
-    for (size_t i = 0; i < slots.size(); ++i)
-      load(std::string(1, letter) + std::to_string(i + 1), slots[i].link);
+  for (const ImageSection& section : kImageSections) {
+    std::span<const ImageSlot> slots = sectionSlots(m, section);
+    for (int k = 1; k <= section.slots; ++k)
+      load(slotName(section, k), slots[static_cast<size_t>(k - 1)].link);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "feed/feed_parse.h"
+#include "feed/image_sections.h"
 #include "feed/sky_code.h"
 #include "feed/uv_band.h"
 #include "platform/ini.h"
@@ -26,9 +27,9 @@ ContentModel demoModel() {
   return parseFeed(ini);
 }
 
-void expectSlots(const std::string& bank, std::span<const ImageSlot> slots) {
+void expectSlots(const ImageSection& section, std::span<const ImageSlot> slots) {
   for (size_t s = 0; s < slots.size(); ++s) {
-    const std::string name = bank + std::to_string(s + 1);
+    const std::string name = slotName(section, static_cast<int>(s + 1));
     EXPECT_EQ(slots[s].link, "{{BASE}}/tarvikclima/img/" + name + ".png");
     EXPECT_FALSE(slots[s].cabecera.empty()) << name;
     EXPECT_TRUE(slots[s].strech == 50 || slots[s].strech == 75 || slots[s].strech == 100) << name;
@@ -62,19 +63,14 @@ TEST(DemoFeed, LinksAndCaptions) {
   EXPECT_EQ(m.baner1, "{{BASE}}/tarvikclima/img/ban1.png");
   EXPECT_EQ(m.baner2, "{{BASE}}/tarvikclima/img/ban2.png");
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(m.social[i].starts_with("https://")) << i;
-  expectSlots("p", m.arraypub);
-  expectSlots("c", m.arraycli);
-  expectSlots("s", m.arraysat);
-  expectSlots("t", m.arraytor);
-  expectSlots("n", m.arraynot);
-  expectSlots("d", m.arraydatos);
-  expectSlots("i", m.arrayinf);
+  for (const ImageSection& section : kImageSections)
+    expectSlots(section, sectionSlots(m, section));
 }
 
 /// An image code of the bank ("c1", "p5") rather than of the app's own art ("b0", "tt", "e4").
 bool isBankCode(const std::string& code) {
-  return code.size() == 2 && std::string("cstndip").find(code[0]) != std::string::npos &&
-         code[1] >= '1' && code[1] <= '7';
+  const ImageSection* section = code.size() == 2 ? findImageSection(code[0]) : nullptr;
+  return section && code[1] >= '1' && code[1] < '1' + section->slots;
 }
 
 TEST(DemoFeed, MagazineUsesEveryPrefix) {

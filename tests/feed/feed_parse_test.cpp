@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "feed/content_model.h"
+#include "feed/image_sections.h"
 
 namespace tc {
 namespace {
@@ -24,10 +25,6 @@ struct Section {
   std::vector<std::string> lines;
 };
 
-/// Image sections in reading order with their slot counts.
-const std::vector<std::pair<std::string, int>> kImageSections = {
-    {"PUB", 5}, {"CLI", 5}, {"SAT", 7}, {"TOR", 5}, {"NOT", 5}, {"DATOS", 5}, {"INF", 5}};
-
 /// A feed with every key: texts "<SECTION>/<key>", image scales 100 * section + slot, the
 /// P numbers 1 to 8.
 std::vector<Section> fullFeed() {
@@ -40,9 +37,9 @@ std::vector<Section> fullFeed() {
   for (int i = 1; i <= 5; ++i) sys.lines.push_back(text("SYS", "social" + std::to_string(i)));
   feed.push_back(sys);
   for (size_t n = 0; n < kImageSections.size(); ++n) {
-    const auto& [name, slots] = kImageSections[n];
+    const std::string name(kImageSections[n].ini);
     Section sec{name, {}};
-    for (int s = 1; s <= slots; ++s) {
+    for (int s = 1; s <= kImageSections[n].slots; ++s) {
       const std::string k = std::to_string(s);
       sec.lines.push_back(text(name, "cabecera" + k));
       sec.lines.push_back(text(name, "link" + k));
@@ -94,17 +91,10 @@ TEST(FeedParse, EveryKeyReachesItsField) {
     EXPECT_EQ(m.townUv(k), "P/uv" + n + " 8 FPS:  50+");
     EXPECT_EQ(m.townFps(k), "P/fps" + n);
   }
-  const std::vector<std::pair<std::string, std::vector<ImageSlot>>> sections = {
-      {"PUB", {m.arraypub.begin(), m.arraypub.end()}},
-      {"CLI", {m.arraycli.begin(), m.arraycli.end()}},
-      {"SAT", {m.arraysat.begin(), m.arraysat.end()}},
-      {"TOR", {m.arraytor.begin(), m.arraytor.end()}},
-      {"NOT", {m.arraynot.begin(), m.arraynot.end()}},
-      {"DATOS", {m.arraydatos.begin(), m.arraydatos.end()}},
-      {"INF", {m.arrayinf.begin(), m.arrayinf.end()}}};
-  for (size_t n = 0; n < sections.size(); ++n) {
-    const auto& [name, slots] = sections[n];
-    ASSERT_EQ(static_cast<int>(slots.size()), kImageSections[n].second) << name;
+  for (size_t n = 0; n < kImageSections.size(); ++n) {
+    const std::string name(kImageSections[n].ini);
+    const std::vector<ImageSlot>& slots = m.*kImageSections[n].field;
+    ASSERT_EQ(static_cast<int>(slots.size()), kImageSections[n].slots) << name;
     for (size_t s = 0; s < slots.size(); ++s) {
       const std::string k = std::to_string(s + 1);
       EXPECT_EQ(slots[s].cabecera, name + "/cabecera" + k);
@@ -183,11 +173,16 @@ TEST(FeedParse, OrderOfSectionsAndKeysCarriesNoMeaning) {
 }
 
 TEST(FeedParse, SlotsBeyondASectionsCountAreNeverRead) {
-  // A sixth PUB slot, an eighth SAT slot, a 21st town and a 111th news line change nothing.
+  // The slot after the last of every image section (a sixth PUB slot, an eighth SAT slot), a
+  // slot 0, a 21st town and a 111th news line change nothing.
   std::vector<Section> extra = fullFeed();
   for (Section& s : extra) {
-    if (s.name == "PUB") s.lines.insert(s.lines.end(), {"cabecera6=x", "link6=x", "strech6=9"});
-    if (s.name == "SAT") s.lines.insert(s.lines.end(), {"cabecera8=x", "link8=x", "strech8=9"});
+    for (const ImageSection& section : kImageSections) {
+      if (s.name != section.ini) continue;
+      for (const std::string& k : {std::to_string(section.slots + 1), std::string("0")})
+        s.lines.insert(s.lines.end(),
+                       {"cabecera" + k + "=x", "link" + k + "=x", "strech" + k + "=9"});
+    }
     if (s.name == "P") s.lines.insert(s.lines.end(), {"cd21=x", "t21=x", "cielo0=1", "cd0=x"});
     if (s.name == "NOTICIA") s.lines.insert(s.lines.end(), {"l111=x", "l0=x"});
   }

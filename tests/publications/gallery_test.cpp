@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "feed/image_sections.h"
 #include "publications_app.h"
 
 namespace tc {
@@ -95,39 +96,35 @@ TEST(Galleries, TitlesViewsAndFirstCaption) {
     Element (*make)();
     std::string title;
     char section;
-    int slots;
   };
   const std::vector<Case> cases = {
-      {"satelite", makeTxImagensatelite, "Imagenes de Salelite Actualizadas", 's', 7},
-      {"tormenta", makeTxtimagentormenta, "Cliclonicos Oceano Pacifico", 't', 5},
-      {"datos", makeTxtdatos, "Datos climaticos adicionales", 'd', 5},
-      {"info", makeTxtinfo, "Informacion de interes", 'i', 5},
+      {"satelite", makeTxImagensatelite, "Imagenes de Salelite Actualizadas", 's'},
+      {"tormenta", makeTxtimagentormenta, "Cliclonicos Oceano Pacifico", 't'},
+      {"datos", makeTxtdatos, "Datos climaticos adicionales", 'd'},
+      {"info", makeTxtinfo, "Informacion de interes", 'i'},
   };
   for (const Case& c : cases) {
     test::PublicationApp p(c.screen, c.make);
     p.rig.state.model.estado = "Sonora";
     ContentModel& m = p.rig.state.model;
-    auto caption = [](auto& slots) {
-      for (ImageSlot& slot : slots) slot.cabecera = "Pie";
-    };
-    caption(m.arraysat);
-    caption(m.arraytor);
-    caption(m.arraydatos);
-    caption(m.arrayinf);
+    for (const ImageSection& section : kImageSections)
+      for (ImageSlot& slot : m.*section.field) slot.cabecera = "Pie";
+    const ImageSection& section = *findImageSection(c.section);
     p.start();
     const FrameRecord rec = p.frame();
     const Ops ops = test::describe(rec.ops);
     const auto w = static_cast<double>(c.title.size()) * 10;
     // No bank pictures: the views draw nothing and publish 0.
-    ASSERT_EQ(ops.size(), 4u + static_cast<size_t>(c.slots) + 1u) << c.screen;
+    ASSERT_EQ(ops.size(), 4u + static_cast<size_t>(section.slots) + 1u) << c.screen;
     EXPECT_EQ(ops[0], "\"Sonora\" 210,120 font1 #FFFFFF") << c.screen;
     EXPECT_EQ(ops[1], "\"" + c.title + "\" " + test::num((480 - w) / 2) + ",150 font1 #FFFFFF")
         << c.screen;
     EXPECT_EQ(ops[2], "line 0..480 @190") << c.screen;
     EXPECT_EQ(ops[4], "\"Pie\" 225,242 font2 #00FF00") << c.screen;
-    EXPECT_EQ(ops.back(), "image h5 78," + std::to_string(272 + 50 * c.slots + 20) + " 324x40")
+    EXPECT_EQ(ops.back(),
+              "image h5 78," + std::to_string(272 + 50 * section.slots + 20) + " 324x40")
         << c.screen;
-    const std::string last = c.section + std::to_string(c.slots);
+    const std::string last = slotName(section, section.slots);
     EXPECT_TRUE(p.app().find(last)) << c.screen << ": view " << last << " created";
   }
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "feed/image_sections.h"
 #include "publications_app.h"
 #include "screens/publications/line_markup.h"
 
@@ -180,12 +181,13 @@ TEST(NewsMarkup, ImageTableRowByRow) {
     bool fromBank;
     double x;
   };
-  const std::vector<Family> families = {
-      {'c', '1', '5', true, 20},  {'s', '1', '7', true, 20},  {'t', '1', '5', true, 20},
-      {'n', '1', '5', true, 20},  {'d', '1', '5', true, 20},  {'i', '1', '5', true, 20},
-      {'p', '1', '5', true, 0},   {'b', '0', '9', false, 0},  {'h', '0', '9', false, 20},
-      {'e', '0', '9', false, 20},
-  };
+  // The bank's families are the image sections, slots 1 to their count; then the app's own.
+  std::vector<Family> families;
+  for (const ImageSection& s : kImageSections)
+    families.push_back({s.letter, '1', static_cast<char>('0' + s.slots), true, s.markupX});
+  families.insert(families.end(), {{'b', '0', '9', false, 0},
+                                   {'h', '0', '9', false, 20},
+                                   {'e', '0', '9', false, 20}});
   for (const Family& f : families)
     for (char digit = '0'; digit <= '9'; ++digit) {
       const std::string code{f.letter, digit};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "feed/image_sections.h"
 #include "feed/preload.h"
 #include "ui/ui_harness.h"
 
@@ -10,13 +11,12 @@ namespace {
 
 using test::Harness;
 
-/// The 39 handle names in the order their loads must start.
+/// The handle names in the order their loads must start: ban1, ban2, then every slot of the
+/// image sections in their order.
 std::vector<std::string> bankOrder() {
   std::vector<std::string> names{"ban1", "ban2"};
-  const std::pair<char, int> sections[] = {{'n', 5}, {'s', 7}, {'c', 5}, {'t', 5},
-                                           {'d', 5}, {'i', 5}, {'p', 5}};
-  for (auto [letter, count] : sections)
-    for (int i = 1; i <= count; ++i) names.push_back(std::string(1, letter) + std::to_string(i));
+  for (const ImageSection& section : kImageSections)
+    for (int s = 1; s <= section.slots; ++s) names.push_back(slotName(section, s));
   return names;
 }
 
@@ -27,17 +27,9 @@ std::string linkOf(const std::string& name) { return "http://127.0.0.1/" + name 
 void fillLinks(ContentModel& m) {
   m.baner1 = linkOf("ban1");
   m.baner2 = linkOf("ban2");
-  auto fill = [](auto& slots, const char* letter) {
-    for (size_t i = 0; i < slots.size(); ++i)
-      slots[i].link = linkOf(letter + std::to_string(i + 1));
-  };
-  fill(m.arraynot, "n");
-  fill(m.arraysat, "s");
-  fill(m.arraycli, "c");
-  fill(m.arraytor, "t");
-  fill(m.arraydatos, "d");
-  fill(m.arrayinf, "i");
-  fill(m.arraypub, "p");
+  for (const ImageSection& section : kImageSections)
+    for (int s = 1; s <= section.slots; ++s)
+      (m.*section.field)[static_cast<size_t>(s - 1)].link = linkOf(slotName(section, s));
   m.arraysat[1].link = "";
 }
 

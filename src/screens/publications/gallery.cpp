@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feed/app_state.h"
+#include "feed/image_sections.h"
 #include "feed/image_view.h"
 #include "ui/header.h"
 
@@ -11,19 +12,17 @@ namespace tc {
 
 namespace {
 
-/// One gallery: its element, the letter of its image section and views, its slot count and
-/// the title of its header.
+/// One gallery: its element and its image section, which gives the slots, the views' names
+/// and the title of the header.
 struct Gallery {
   const char* element;
-  char section;
-  int slots;
-  const char* title;
+  const ImageSection& section;
 };
 
-constexpr Gallery kSatelite{"txImagensatelite", 's', 7, "Imagenes de Salelite Actualizadas"};
-constexpr Gallery kTormenta{"txtimagentormenta", 't', 5, "Cliclonicos Oceano Pacifico"};
-constexpr Gallery kDatos{"txtdatos", 'd', 5, "Datos climaticos adicionales"};
-constexpr Gallery kInfo{"txtinfo", 'i', 5, "Informacion de interes"};
+constexpr Gallery kSatelite{"txImagensatelite", *findImageSection('s')};
+constexpr Gallery kTormenta{"txtimagentormenta", *findImageSection('t')};
+constexpr Gallery kDatos{"txtdatos", *findImageSection('d')};
+constexpr Gallery kInfo{"txtinfo", *findImageSection('i')};
 
 constexpr double kViewX = 6;
 constexpr double kFirstTop = 272;
@@ -31,17 +30,15 @@ constexpr double kGap = 50;
 constexpr double kCaptionAbove = 30;
 constexpr double kOrnamentBelowGap = 20;
 
-std::string viewName(const Gallery& g, int k) { return g.section + std::to_string(k); }
-
 /// The height that view k published when it was created.
 double publishedHeight(App& app, const Gallery& g, int k) {
-  return app.state().bank.height("alto" + viewName(g, k));
+  return app.state().bank.height("alto" + slotName(g.section, k));
 }
 
 void createViews(App& app, const Gallery& g) {
   double y = kFirstTop;
-  for (int k = 1; k <= g.slots; ++k) {
-    createImageView(app, viewName(g, k), kViewX, y);
+  for (int k = 1; k <= g.section.slots; ++k) {
+    createImageView(app, slotName(g.section, k), kViewX, y);
     y += publishedHeight(app, g, k) + kGap;
   }
 }
@@ -49,13 +46,13 @@ void createViews(App& app, const Gallery& g) {
 /// The header, the captions 30 above each image's top and the ornament below the last gap.
 /// The tops follow from the heights that placed the views, which stay put while shown.
 void drawGallery(App& app, const Gallery& g) {
-  drawContentHeader(app, g.title);
+  drawContentHeader(app, g.section.title);
   Canvas& c = app.canvas();
   c.setFont(FontId::font2);
   c.setColor(kLime);
   std::span<const ImageSlot> slots = sectionSlots(app.state().model, g.section);
   double top = kFirstTop;
-  for (int k = 1; k <= g.slots; ++k) {
+  for (int k = 1; k <= g.section.slots; ++k) {
     const std::string& caption = slots[static_cast<size_t>(k - 1)].cabecera;
     if (!caption.empty()) c.textCentred(top - kCaptionAbove, caption);
     top += publishedHeight(app, g, k) + kGap;

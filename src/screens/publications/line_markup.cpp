@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "feed/image_sections.h"
 #include "ui/header.h"
 
 namespace tc {
@@ -44,23 +45,13 @@ constexpr std::array<Color, 19> kMarkupColours{{
     {0x00, 0x80, 0x80}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0x00},
 }};
 
-/// Image families of "@" codes: a letter and a digit range.
-struct ImageFamily {
+/// The app's own image families of "@" codes: a letter and images "0" to "9". The bank's
+/// families are the image sections (feed/image_sections.h).
+struct ArtFamily {
   char letter;
-  char first, last;
-  bool fromBank;
   double x;
 };
-constexpr std::array<ImageFamily, 10> kImageFamilies{{{'c', '1', '5', true, 20},
-                                                      {'s', '1', '7', true, 20},
-                                                      {'t', '1', '5', true, 20},
-                                                      {'n', '1', '5', true, 20},
-                                                      {'d', '1', '5', true, 20},
-                                                      {'i', '1', '5', true, 20},
-                                                      {'p', '1', '5', true, 0},
-                                                      {'b', '0', '9', false, 0},
-                                                      {'h', '0', '9', false, 20},
-                                                      {'e', '0', '9', false, 20}}};
+constexpr std::array<ArtFamily, 3> kArtFamilies{{{'b', 0}, {'h', 20}, {'e', 20}}};
 
 /// "tt", "th", ...: the second letter names the large sky icon of that code.
 constexpr std::string_view kSkyIconLetters = "thnvrs";
@@ -135,8 +126,7 @@ std::string prefixAction(MarkupState& st, std::string_view l, double y, std::str
     case '*': {
       const std::string_view second = charAt(l, 1);
       rest = dropChars(l, 2);
-      if (second.size() == 1 && second[0] >= '1' && second[0] <= '5')
-        drawImage(st, {"n" + std::string(second), true, 20}, y);
+      if (auto img = markupImage("n" + std::string(second))) drawImage(st, *img, y);
       return std::string(second);
     }
     case '@':
@@ -188,9 +178,12 @@ std::optional<MarkupImage> markupImage(std::string_view code) {
   if (code.size() != 2) return std::nullopt;
   if (code[0] == 't' && kSkyIconLetters.find(code[1]) != std::string_view::npos)
     return MarkupImage{std::string(1, code[1]), false, 20};
-  for (const ImageFamily& f : kImageFamilies)
-    if (code[0] == f.letter && code[1] >= f.first && code[1] <= f.last)
-      return MarkupImage{std::string(code), f.fromBank, f.x};
+  if (const ImageSection* s = findImageSection(code[0]))
+    if (code[1] >= '1' && code[1] < '1' + s->slots)
+      return MarkupImage{std::string(code), true, s->markupX};
+  for (const ArtFamily& f : kArtFamilies)
+    if (code[0] == f.letter && code[1] >= '0' && code[1] <= '9')
+      return MarkupImage{std::string(code), false, f.x};
   return std::nullopt;
 }
 
