@@ -13,10 +13,16 @@ Element pinned(App& app, const char* name, double x, double dy) {
   return e;
 }
 
-/// The banner switch, read on every entry: with control 1 the element shows bank `handle`.
+/// The banner switch, read on every entry: with control 1 the element shows bank `handle`
+/// from the frame in which that picture has arrived. Until then, and for good when its load
+/// failed, it shows its own image, so that the banner can be seen and touched meanwhile.
 Handler bankImageWhenControlIsOne(const char* handle) {
   return [handle](Element& self, App& app) {
-    if (app.state().model.control == 1) self.image = app.state().bank.get(handle);
+    if (app.state().model.control != 1) return;
+    self.onUpdate = [own = self.image, bank = app.state().bank.get(handle)](Element& e, App&) {
+      e.image = bank && bank->frameWidth() > 0 && bank->frameHeight() > 0 ? bank : own;
+    };
+    self.onUpdate(self, app);
   };
 }
 

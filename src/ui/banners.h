@@ -5,8 +5,8 @@
 
 namespace tc {
 
-/// baner1, the menu's top banner, pinned at the view top. Shows the bank's ban1 when the
-/// feed's control is 1.
+/// baner1, the menu's top banner, pinned at the view top. When the feed's control is 1 it
+/// shows the bank's ban1 once that picture has arrived, and its own image until then.
 Element makeBaner1(App& app);
 
 /// baner_return2, the section screens' top banner: as baner1, and a hold on it or the Back
@@ -15,7 +15,7 @@ Element makeBanerReturn2(App& app);
 
 /// The ribbon cinta (view top + 768) and over it the bottom bar at view top + 776: logo2,
 /// play, face, youtube and tweet open social1 to social5 in every frame of a hold, pinter
-/// ends the app on a hold. logo2 shows the bank's ban2 when control is 1.
+/// ends the app on a hold. logo2 shows the bank's ban2 as baner1 shows ban1.
 std::vector<Element> bottomBar(App& app);
 
 }  // namespace tc

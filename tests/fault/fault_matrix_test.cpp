@@ -213,6 +213,20 @@ std::vector<std::string> twice(long long frame, const std::string& url) {
   return {test::TraceReader::event(frame, url), test::TraceReader::event(frame + 1, url)};
 }
 
+/// A case whose top banner picture `ban1` and bottom-bar picture `ban2` meet `faults`: the
+/// satellite screen is visited and left by a hold on its top banner, which shows its own image
+/// while the bank's is not there.
+FaultCase bannerCase(const char* name, std::vector<std::string> faults,
+                     std::vector<std::pair<std::string, std::string>> pictures) {
+  FaultCase c;
+  c.name = name;
+  c.faults = std::move(faults);
+  c.input = kToSatelite + "190 down 240 40\n191 up 240 40\n";
+  c.screens.insert(c.screens.end(), {"185 satelite", "190 Menu"});
+  c.pictures = std::move(pictures);
+  return c;
+}
+
 std::vector<FaultCase> cases() {
   const std::string img = "/tarvikclima/img/", feedFault = std::string(kFeedPath) + "=";
   const std::string sourcePng = fileText(fs::path(TC_SOURCE_DIR) / "demo/tarvikclima/img/s2.png");
@@ -242,6 +256,14 @@ std::vector<FaultCase> cases() {
                                          {"Norte TK", "Este TK", "Valle Tarvik"});
   slowFirstByte.faults = {feedFault + "delay:5500"};
   slowFirstByte.paced = true;
+  // Three seconds for the banner pictures at the real frame rate: pending at frame 190, there
+  // by the end.
+  FaultCase bannerDelayed =
+      bannerCase("BannerPicturesDelayed", {img + "ban1.png=delay:3000", img + "ban2.png=delay:3000"},
+                 {{"baner_return2", "480 90"}, {"ban1", "480 90"}, {"ban2", "64 24"}});
+  bannerDelayed.paced = true;
+  bannerDelayed.frames = 330;
+  bannerDelayed.dialogs = {"\"\""};  // the notice, which this feed leaves empty, comes by then
   FaultCase refused = incompleteCase("RefusedConnection", {});
   refused.refused = true;
   FaultCase status500 =
@@ -293,6 +315,9 @@ std::vector<FaultCase> cases() {
                   test::TraceReader::event(193, "https://tarvik.example/dos"),
                   test::TraceReader::event(194, "https://tarvik.example/dos")}),
       readOnly,
+      bannerDelayed,
+      bannerCase("BannerPicturesFailed", {img + "ban1.png=status:404", img + "ban2.png=status:404"},
+                 {{"baner_return2", "480 90"}, {"baner1", "480 90"}, {"logo2", "64 24"}}),
   };
 }
 

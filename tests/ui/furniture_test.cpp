@@ -58,6 +58,43 @@ TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
   }
 }
 
+/// With control 1 and the bank's pictures still on their way (or failed, which looks the same
+/// from here: they never arrive), the banners show their own images and can be touched; each
+/// takes its bank picture in the frame in which it has arrived.
+TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
+  Harness h;
+  h.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  h.rig.state.model.control = 1;
+  h.start(furnitureScreens(), "Menu");
+  auto shows = [&h](const char* element, const char* handle) {
+    const ImagePtr bank = h.rig.state.bank.get(handle);
+    const ImagePtr now = h.element(element).image;
+    return now == bank ? std::string(handle) : now == h.rig.art.image(element) ? "own" : "?";
+  };
+  h.step();
+  EXPECT_EQ(shows("baner1", "ban1"), "own");
+  EXPECT_EQ(shows("logo2", "ban2"), "own");
+  h.rig.images.handles["ban2"]->arrive(64, 24);
+  h.step();
+  EXPECT_EQ(shows("baner1", "ban1"), "own");
+  EXPECT_EQ(shows("logo2", "ban2"), "ban2");
+
+  h.app->goTo("satelite");
+  h.step();
+  EXPECT_EQ(shows("baner_return2", "ban1"), "own");
+  h.rig.images.handles["ban1"]->arrive(480, 90);
+  h.step();
+  EXPECT_EQ(shows("baner_return2", "ban1"), "ban1");
+
+  // Still pending: the return banner is there to be held.
+  Harness pending;
+  pending.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  pending.rig.state.model.control = 1;
+  pending.start(furnitureScreens(), "satelite");
+  pending.step();
+  EXPECT_EQ(pending.step({test::down(240, 40)}).screen, "Menu");
+}
+
 TEST(Banners, ReturnBannerHoldAndBackKeyLeadToMenu) {
   struct Case {
     const char* what;
