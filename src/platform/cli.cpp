@@ -59,6 +59,7 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
   std::optional<std::string>* text = name == "--storage" ? &o.storage
                                      : name == "--input" ? &o.input
                                      : name == "--trace" ? &o.trace
+                                     : name == "--check" ? &o.check
                                                          : &o.start;
   *text = value;
   return !value.empty();
@@ -66,7 +67,7 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
 
 bool takesValue(const std::string& name) {
   for (const char* n : {"--server", "--storage", "--frames", "--input", "--screenshot",
-                        "--trace", "--date", "--start"})
+                        "--trace", "--date", "--start", "--check"})
     if (name == n) return true;
   return false;
 }
@@ -75,6 +76,7 @@ bool* flag(Options& o, const std::string& name) {
   if (name == "--offline") return &o.offline;
   if (name == "--headless") return &o.headless;
   if (name == "--fast") return &o.fast;
+  if (name == "--werror") return &o.werror;
   if (name == "--help" || name == "-h") return &o.help;
   if (name == "--version") return &o.version;
   return nullptr;
@@ -126,6 +128,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
       return cl;
     }
   }
+  if (cl.options.werror && !cl.options.check) cl.error = "--werror goes with --check FILE";
   return cl;
 }
 
@@ -142,6 +145,9 @@ std::string usage() {
          "  --trace FILE          write the draw trace as JSON Lines\n"
          "  --date YYYY-MM-DD     the local date that the app sees\n"
          "  --start SCREEN        enter SCREEN after the start screens\n"
+         "  --check FILE          report what the app will make of a feed file, as\n"
+         "                        FILE:LINE:COLUMN diagnostics; status 1 on an error\n"
+         "  --werror              with --check: warnings count as errors\n"
          "  --help, --version\n";
 }
 

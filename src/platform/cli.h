@@ -28,6 +28,8 @@ struct Options {
   std::optional<std::string> trace;
   std::optional<LocalDate> date;
   std::optional<std::string> start;
+  std::optional<std::string> check;  ///< the feed file to check instead of running the app
+  bool werror = false;               ///< the check counts warnings as errors
   bool help = false;
   bool version = false;
 };

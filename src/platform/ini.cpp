@@ -67,7 +67,49 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+/// Characters (UTF-8 code points) in `s`.
+int charCount(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+/// What one decoded line is: its kind, and its name, key and value where it has them.
+IniLine takeLine(std::string text) {
+  IniLine out;
+  out.text = std::move(text);
+  const std::string_view line = out.text;
+  const std::string_view bare = trim(line);
+  if (bare.empty()) return out;
+  if (bare.starts_with(';')) {
+    out.kind = IniLine::Kind::comment;
+  } else if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
+    out.kind = IniLine::Kind::section;
+    out.section = std::string(trim(bare.substr(1, bare.size() - 2)));
+  } else if (const size_t eq = line.find('='); eq != std::string_view::npos) {
+    out.kind = IniLine::Kind::key;
+    const std::string_view name = line.substr(0, eq);
+    out.key = std::string(trim(name));
+    out.keyColumn = 1 + charCount(name.substr(0, name.find_first_not_of(kBlanks)));
+    out.value = std::string(line.substr(eq + 1));
+    out.valueColumn = 2 + charCount(name);
+  } else {
+    out.kind = IniLine::Kind::other;
+  }
+  return out;
+}
+
 }  // namespace
+
+size_t validUtf8Prefix(std::string_view text) {
+  size_t valid = 0;
+  while (valid < text.size()) {
+    const size_t n = utf8SequenceLength(text.substr(valid));
+    if (n == 0) break;
+    valid += n;
+  }
+  return valid;
+}
 
 std::string decodeLine(std::string_view line) {
   std::string out;
@@ -94,34 +136,39 @@ bool IniReader::open(const Storage& storage, const std::string& name) {
   return true;
 }
 
-void IniReader::load(std::string_view raw) {
+void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {
   close();
   if (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
-  std::string_view rest = raw;
   std::map<std::string, std::string>* section = nullptr;
-  while (!rest.empty()) {
-    const size_t end = rest.find_first_of("\r\n");
-    const std::string decoded = decodeLine(rest.substr(0, end));
-    const std::string_view line = decoded;
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-    if (rest.starts_with("\r\n")) rest.remove_prefix(2);
-    else if (!rest.empty()) rest.remove_prefix(1);
+  std::string sectionName;
+  for (int number = 1; !raw.empty(); ++number) {
+    const size_t end = raw.find_first_of("\r\n");
+    const std::string_view bytes = raw.substr(0, end);
+    raw.remove_prefix(end == std::string_view::npos ? raw.size() : end);
+    if (raw.starts_with("\r\n")) raw.remove_prefix(2);
+    else if (!raw.empty()) raw.remove_prefix(1);
 
-    const std::string_view bare = trim(line);
-    if (bare.starts_with(';')) continue;
-    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
-      section = &sections_[std::string(trim(bare.substr(1, bare.size() - 2)))];
-      continue;
+    IniLine line = takeLine(decodeLine(bytes));
+    if (line.kind == IniLine::Kind::section) {
+      section = &sections_[line.section];
+      sectionName = line.section;
+    } else if (line.kind == IniLine::Kind::key) {
+      line.section = sectionName;
+      line.kept = section && section->try_emplace(line.key, line.value).second;
     }
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos || !section) continue;
-    section->try_emplace(std::string(trim(line.substr(0, eq))), line.substr(eq + 1));
+    if (!lines) continue;
+    line.number = number;
+    line.raw = std::string(bytes);
+    line.inSection = section != nullptr;
+    lines->push_back(std::move(line));
   }
 }
 
 void IniReader::close() { sections_.clear(); }
 
-const std::string* IniReader::find(const std::string& section, const std::string& key) const {
+const std::string* IniReader::find(const std::string& section, const std::string& key,
+                                   bool number) const {
+  if (lookups_) lookups_->push_back({section, key, number});
   auto s = sections_.find(section);
   if (s == sections_.end()) return nullptr;
   auto k = s->second.find(key);
@@ -130,13 +177,13 @@ const std::string* IniReader::find(const std::string& section, const std::string
 
 std::string IniReader::text(const std::string& section, const std::string& key,
                             const std::string& fallback) const {
-  const std::string* value = find(section, key);
+  const std::string* value = find(section, key, false);
   return value ? *value : fallback;
 }
 
 double IniReader::number(const std::string& section, const std::string& key,
                          double fallback) const {
-  const std::string* value = find(section, key);
+  const std::string* value = find(section, key, true);
   if (!value) return fallback;
   std::string_view s = trim(*value);
   if (s.starts_with('+')) {  // from_chars takes no "+"

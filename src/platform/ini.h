@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tc {
 
@@ -24,11 +25,35 @@ class Storage;
 ///   the bytes that are not valid UTF-8 are read as Windows-1252, so that one stray byte does
 ///   not garble the rest of the feed, and a feed saved by an older editor in Latin-1 still
 ///   shows its accents. NUL bytes and other control characters are kept as bytes.
+/// One line of an INI text as the reader took it, kept for tools that report on a feed.
+/// Columns are 1-based and count characters of `text`.
+struct IniLine {
+  enum class Kind { blank, comment, section, key, other };
+  Kind kind = Kind::blank;
+  int number = 0;          ///< 1-based
+  std::string raw;         ///< the line's bytes as they stand in the file
+  std::string text;        ///< the line as the reader decoded it
+  std::string section;     ///< section lines: the name; key lines: the section in force
+  bool inSection = false;  ///< whether a section line came before (or is) this line
+  std::string key, value;  ///< key lines only
+  int keyColumn = 0, valueColumn = 0;
+  bool kept = false;  ///< key lines: the reader keeps this value (no repeat, in a section)
+};
+
+/// A key that a reader was asked for, and whether as a number.
+struct IniLookup {
+  std::string section, key;
+  bool number = false;
+};
+
 class IniReader {
  public:
   /// Loads a file of the app's storage; false (and an empty reader) when it cannot be read.
   bool open(const Storage& storage, const std::string& name);
-  void load(std::string_view text);
+  /// Loads `text`; with `lines`, also lists every line as it was taken.
+  void load(std::string_view text, std::vector<IniLine>* lines = nullptr);
+  /// From now on, appends every key asked for to `log` (nullptr: stop).
+  void recordLookups(std::vector<IniLookup>* log) { lookups_ = log; }
   /// Releases the loaded text; every key then reads as absent.
   void close();
 
@@ -42,7 +67,9 @@ class IniReader {
   double number(const std::string& section, const std::string& key, double fallback) const;
 
  private:
-  const std::string* find(const std::string& section, const std::string& key) const;
+  const std::string* find(const std::string& section, const std::string& key,
+                          bool number) const;
+  std::vector<IniLookup>* lookups_ = nullptr;
   std::map<std::string, std::map<std::string, std::string>> sections_;
 };
 
@@ -51,5 +78,8 @@ class IniReader {
 /// that Windows puts in 0x80 to 0x9F; U+FFFD for the five bytes it leaves unassigned). The
 /// line is decoded as it stands, without its line end and without the byte-order mark.
 std::string decodeLine(std::string_view line);
+
+/// How many bytes at the start of `text` are valid UTF-8 (all of them for valid text).
+size_t validUtf8Prefix(std::string_view text);
 
 }  // namespace tc

@@ -7,7 +7,7 @@ namespace tc {
 namespace {
 
 constexpr double kBarDy = 92;
-constexpr double kArrowStep = 20, kDragStep = 15;
+constexpr double kDragStep = 15;
 
 Element pinnedControl(App& app, const char* name, double dy, Handler hold) {
   Element e = artElement(app, name, name);
@@ -36,7 +36,7 @@ std::vector<Element> scrollControls(App& app, const char* dragBar, double limit)
     if (a.viewTop() > 10) a.setViewTop(a.viewTop() - kArrowStep);
   }));
   out.push_back(pinnedControl(app, "barra_down_no", 479, [](Element&, App& a) {
-    if (a.viewTop() < 3100) a.setViewTop(a.viewTop() + kArrowStep);
+    if (a.viewTop() < kDownArrowLimit) a.setViewTop(a.viewTop() + kArrowStep);
   }));
   Element bar = pinnedControl(app, dragBar, kBarDy, [limit](Element&, App& a) {
     if (Element* tracker = a.find("point")) dragStep(a, *tracker, limit);

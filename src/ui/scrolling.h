@@ -10,6 +10,12 @@ namespace tc {
 inline constexpr double kDragLimit = 3000;
 inline constexpr double kDragLimitClima = 3800;
 
+/// The down arrow steps the view by kArrowStep while the view top is below kDownArrowLimit;
+/// the drag bar stops earlier. So no view top of a long screen reaches furthestViewTop().
+inline constexpr double kArrowStep = 20;
+inline constexpr double kDownArrowLimit = 3100;
+constexpr double furthestViewTop() { return kDownArrowLimit + kArrowStep; }
+
 /// The scroll controls of a long screen, all pinned on the left edge: the arrows barra_up_no
 /// (view top + 160) and barra_down_no (view top + 479), the drag bar `dragBar` (view top + 92)
 /// with upper limit `limit`, and the pointer tracker point, starting at the middle of the bar.

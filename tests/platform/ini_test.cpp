@@ -146,3 +146,63 @@ TEST(IniReader, OpenReadsTheStoredFile) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+TEST(IniReader, ListsEveryLineWithItsPlaces) {
+  IniReader ini;
+  std::vector<IniLine> lines;
+  ini.load("\xEF\xBB\xBF; portada\r\n [ SYS ]\n  estado = Pe\xF1" "a\nestado=B\nsuelta\n\n", &lines);
+  using K = IniLine::Kind;
+  struct Expected {
+    K kind;
+    std::string section, key, value;
+    int keyColumn, valueColumn;
+    bool inSection, kept;
+  };
+  const Expected expected[] = {
+      {K::comment, "", "", "", 0, 0, false, false},
+      {K::section, "SYS", "", "", 0, 0, true, false},
+      {K::key, "SYS", "estado", " Peña", 3, 11, true, true},
+      {K::key, "SYS", "estado", "B", 1, 8, true, false},
+      {K::other, "", "", "", 0, 0, true, false},
+      {K::blank, "", "", "", 0, 0, true, false},
+  };
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const IniLine& l = lines[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(l.number, static_cast<int>(i + 1));
+    EXPECT_EQ(l.kind, e.kind) << i;
+    EXPECT_EQ(l.section, e.section) << i;
+    EXPECT_EQ(l.key, e.key) << i;
+    EXPECT_EQ(l.value, e.value) << i;
+    EXPECT_EQ(l.keyColumn, e.keyColumn) << i;
+    EXPECT_EQ(l.valueColumn, e.valueColumn) << i;
+    EXPECT_EQ(l.inSection, e.inSection) << i;
+    EXPECT_EQ(l.kept, e.kept) << i;
+  }
+  EXPECT_EQ(lines[2].raw, "  estado = Pe\xF1" "a") << "the bytes as they stand";
+  EXPECT_EQ(lines[2].text, "  estado = Peña") << "as the reader decoded them";
+  EXPECT_EQ(ini.text("SYS", "estado", "?"), " Peña") << "listing changes nothing read";
+}
+
+TEST(IniReader, RecordsTheKeysAskedFor) {
+  IniReader ini;
+  ini.load("[P]\nt1=2\n");
+  std::vector<IniLookup> log;
+  ini.recordLookups(&log);
+  ini.text("P", "t1", "");
+  ini.number("SYS", "despliega", 0);
+  ini.recordLookups(nullptr);
+  ini.text("P", "t2", "");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].section + " " + log[0].key, "P t1");
+  EXPECT_FALSE(log[0].number);
+  EXPECT_EQ(log[1].section + " " + log[1].key, "SYS despliega");
+  EXPECT_TRUE(log[1].number);
+}
+
+}  // namespace
+}  // namespace tc

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/image_header.h"
+#include "platform/net/picture_link.h"
 #include "platform/net/transfer.h"
 #include "platform/sdl/textured_image.h"
 
@@ -234,7 +235,9 @@ struct RemoteImageLoader::Impl {
 
   void begin(Job job) {
     auto download = std::make_unique<Download>(Download{std::move(job), {}});
-    CURL* easy = newTransfer(download->job.url, &download->body);
+    CURL* easy = loaderTakesLink(download->job.url)
+                     ? newTransfer(download->job.url, &download->body)
+                     : nullptr;
     if (!easy || curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
       settle(download->job.id, nullptr);

@@ -25,11 +25,6 @@ size_t charOffset(std::string_view s, size_t count) {
   return i;
 }
 
-struct FontLetter {
-  char letter;
-  FontId font;
-  double rowStep;
-};
 constexpr std::array<FontLetter, 5> kFontLetters{{{'A', FontId::font3, 35},
                                                   {'B', FontId::font2, 25},
                                                   {'C', FontId::font5, 25},
@@ -87,72 +82,34 @@ void drawImage(MarkupState& st, const MarkupImage& img, double y) {
   st.c.image(p, 0, img.x, y);
 }
 
-/// Runs the prefix action of line text `l` at fixed row `y`. Returns the selector and leaves
-/// in `rest` what remains to be drawn as body text.
-std::string prefixAction(MarkupState& st, std::string_view l, double y, std::string_view& rest) {
-  const std::string_view first = charAt(l, 0);
-  rest = l;
-  if (first.size() != 1) return std::string(first);
+/// Draws line n with text `l`: the prefix action on the fixed row, the rest as body text.
+void drawNewsLine(MarkupState& st, int n, std::string_view l) {
+  const NewsLine line = readNewsLine(l);
   Canvas& c = st.c;
-  switch (first[0]) {
-    case '/': rest = dropChars(l, 1); rotatedText(c, 16, y, rest, 45); break;
-    case '[': rest = dropChars(l, 1); rotatedText(c, 10, y, rest, 90); break;
-    case ']': rest = dropChars(l, 1); rotatedText(c, 440, y, rest, 90); break;
-    case '.':
-      rest = dropChars(l, 1);
-      plainText(c, (kContentWidth - c.width(rest)) / 2, y, rest);
-      break;
-    case '>':
-      rest = dropChars(l, 1);
-      plainText(c, kContentWidth - 20 - c.width(rest), y, rest);
-      break;
-    case '-': rest = dropChars(l, 1); separatorLine(c, y + 15); break;
+  const double y = fixedRow(n);
+  if (line.font) {
+    c.setFont(line.font->font);
+    st.rowStep = line.font->rowStep;
+  }
+  if (line.colour) c.setColor(*line.colour);
+  if (line.fill) st.fill = line.fill;
+  if (line.image) drawImage(st, *line.image, y);
+  const std::string_view rest = line.rest;
+  switch (line.prefix.size() == 1 ? line.prefix[0] : '\0') {
+    case '/': rotatedText(c, 16, y, rest, 45); break;
+    case '[': rotatedText(c, 10, y, rest, 90); break;
+    case ']': rotatedText(c, 440, y, rest, 90); break;
+    case '.': plainText(c, (kContentWidth - c.width(rest)) / 2, y, rest); break;
+    case '>': plainText(c, kContentWidth - 20 - c.width(rest), y, rest); break;
+    case '-': separatorLine(c, y + 15); break;
     case '=':
-      rest = dropChars(l, 1);
       separatorLine(c, y + 15);
       separatorLine(c, y + 18);
       break;
-    case '+': {
-      const std::string_view second = charAt(l, 1);
-      rest = dropChars(l, 2);
-      for (const FontLetter& f : kFontLetters) {
-        if (second.size() != 1 || second[0] != f.letter) continue;
-        c.setFont(f.font);
-        st.rowStep = f.rowStep;
-        rest = dropChars(l, 3);
-      }
-      return std::string(second);
-    }
-    case '*': {
-      const std::string_view second = charAt(l, 1);
-      rest = dropChars(l, 2);
-      if (auto img = markupImage("n" + std::string(second))) drawImage(st, *img, y);
-      return std::string(second);
-    }
-    case '@':
-    case '%':
-    case '$': {
-      const std::string pair = std::string(charAt(l, 1)) + std::string(charAt(l, 2));
-      rest = dropChars(l, 3);
-      if (first[0] == '@') {
-        if (auto img = markupImage(pair)) drawImage(st, *img, y);
-      } else if (auto colour = markupColour(pair)) {
-        if (first[0] == '%') c.setColor(*colour);
-        else st.fill = colour;
-      }
-      return pair;
-    }
     default: break;
   }
-  return std::string(first);
-}
-
-/// The line procedure for line n with text `l`.
-void drawNewsLine(MarkupState& st, int n, std::string_view l) {
-  std::string_view rest;
-  const std::string selector = prefixAction(st, l, fixedRow(n), rest);
-  if (endsLine(selector) || rest.empty()) return;
-  st.c.textWrapped(16, kNewsTop + st.rowStep * n, rest, 20, 460);
+  if (line.showsBody() && !rest.empty())
+    c.textWrapped(16, kNewsTop + st.rowStep * n, rest, 20, 460);
 }
 
 }  // namespace
@@ -164,6 +121,42 @@ std::string_view dropChars(std::string_view s, size_t count) {
 std::string_view charAt(std::string_view s, size_t index) {
   const size_t i = charOffset(s, index);
   return i < s.size() ? s.substr(i, charLength(s, i)) : std::string_view{};
+}
+
+bool NewsLine::showsBody() const { return !endsLine(selector); }
+
+NewsLine readNewsLine(std::string_view l) {
+  NewsLine line;
+  line.prefix = charAt(l, 0);
+  line.selector = std::string(line.prefix);
+  const char first = line.prefix.size() == 1 ? line.prefix[0] : '\0';
+  switch (first) {
+    case '/': case '[': case ']': case '.': case '>': case '-': case '=': line.cut = 1; break;
+    case '+': {
+      line.selector = std::string(charAt(l, 1));
+      line.cut = 2;
+      for (const FontLetter& f : kFontLetters)
+        if (line.selector.size() == 1 && line.selector[0] == f.letter) line.font = &f;
+      if (line.font) line.cut = 3;
+      break;
+    }
+    case '*':
+      line.selector = std::string(charAt(l, 1));
+      line.cut = 2;
+      line.image = markupImage("n" + line.selector);
+      break;
+    case '@': case '%': case '$': {
+      line.selector = std::string(charAt(l, 1)) + std::string(charAt(l, 2));
+      line.cut = 3;
+      if (first == '@') line.image = markupImage(line.selector);
+      else if (first == '%') line.colour = markupColour(line.selector);
+      else line.fill = markupColour(line.selector);
+      break;
+    }
+    default: break;
+  }
+  line.rest = dropChars(l, line.cut);
+  return line;
 }
 
 std::optional<Color> markupColour(std::string_view code) {

@@ -35,6 +35,30 @@ struct MarkupImage {
 /// The image of an "@" code ("s3", "b0", "tt", ...); nullopt for a pair outside the table.
 std::optional<MarkupImage> markupImage(std::string_view code);
 
+/// A font letter of a "+" line and what it selects.
+struct FontLetter {
+  char letter;
+  FontId font;
+  double rowStep;
+};
+
+/// What the prefix of one magazine line asks for, read before anything is drawn.
+struct NewsLine {
+  std::string_view prefix;  ///< the line's first character (empty for an empty line)
+  std::string selector;     ///< the selector once the prefix is handled
+  size_t cut = 0;           ///< characters cut from the front
+  std::string_view rest;    ///< what remains after the cut
+  const FontLetter* font = nullptr;  ///< "+" and a font letter
+  std::optional<MarkupImage> image;  ///< "@" and an image code, "*" and "1" to "5"
+  std::optional<Color> colour;       ///< "%" and a colour code
+  std::optional<Color> fill;         ///< "$" and a colour code
+
+  /// Whether `rest` is drawn as body text: the selector is none of the eight that end a line.
+  bool showsBody() const;
+};
+/// Reads line text `l` by its prefix; `l` must outlive the result.
+NewsLine readNewsLine(std::string_view l);
+
 /// Draws the magazine's 110 lines onto `c` with the markup state at its start values (font1,
 /// yellow, row step 25). Leaves the font and colour of the last line in force. Returns the
 /// background fill that the last "$" line with a colour code asks for, if any.

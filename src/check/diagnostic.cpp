@@ -1,0 +1,53 @@
+#include "check/diagnostic.h"
+
+#include <cstdio>
+
+namespace tc {
+
+namespace {
+
+const char* severityName(Severity s) {
+  switch (s) {
+    case Severity::note: return "note";
+    case Severity::warning: return "warning";
+    case Severity::error: return "error";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
+  std::string out(file);
+  if (d.line > 0) out += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
+  return out + ": " + severityName(d.severity) + ": " + d.message;
+}
+
+int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror) {
+  for (const Diagnostic& d : diagnostics)
+    if (d.severity == Severity::error || (werror && d.severity == Severity::warning)) return 1;
+  return 0;
+}
+
+std::string quoted(std::string_view text) {
+  constexpr int kMaxChars = 40;
+  std::string out = "\"";
+  int chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) != 0x80 && ++chars > kMaxChars) {
+      out += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace tc

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc {
+
+enum class Severity { note, warning, error };
+
+/// One finding of the feed check, at a line and column of the feed (1-based; line 0 for the
+/// feed as a whole).
+struct Diagnostic {
+  Severity severity = Severity::warning;
+  int line = 0, column = 0;
+  std::string message;
+  std::string screen;  ///< the screen it concerns; empty for every screen or none
+
+  bool operator==(const Diagnostic&) const = default;
+};
+
+/// "FILE:LINE:COLUMN: warning: message", the form that editors and CI read.
+std::string formatDiagnostic(std::string_view file, const Diagnostic& d);
+
+/// A linter's exit status: 1 when any diagnostic is an error (with `werror`, also when any is
+/// a warning), else 0.
+int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror);
+
+/// `text` in double quotes for a message: control characters as \xNN, cut after 40
+/// characters.
+std::string quoted(std::string_view text);
+
+}  // namespace tc

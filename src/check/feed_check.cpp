@@ -1,0 +1,106 @@
+#include "check/feed_check.h"
+
+#include <algorithm>
+
+#include "check/feed_facts.h"
+#include "feed/feed_parse.h"
+
+namespace tc {
+
+namespace {
+
+/// Lines that are not all UTF-8, and what the app makes of them.
+void checkEncoding(const FeedFacts& f, Report& r) {
+  for (const IniLine& line : f.lines) {
+    const size_t valid = validUtf8Prefix(line.raw);
+    if (valid == line.raw.size()) continue;
+    r.at(Severity::warning, line, 1 + charCount(std::string_view(line.raw).substr(0, valid)),
+         "not UTF-8: the app reads the bytes that are not UTF-8 as Windows-1252, and the line "
+         "as " + quoted(line.text));
+  }
+}
+
+}  // namespace
+
+const IniLine* FeedFacts::kept(std::string_view section, std::string_view key) const {
+  for (const IniLine& l : lines)
+    if (l.kind == IniLine::Kind::key && l.kept && l.section == section && l.key == key) return &l;
+  return nullptr;
+}
+
+const IniLine* FeedFacts::sectionLine(std::string_view section) const {
+  for (const IniLine& l : lines)
+    if (l.kind == IniLine::Kind::section && l.section == section) return &l;
+  return nullptr;
+}
+
+bool FeedFacts::read(std::string_view section, std::string_view key) const {
+  return std::any_of(lookups.begin(), lookups.end(), [&](const IniLookup& k) {
+    return k.section == section && k.key == key;
+  });
+}
+
+int charCount(std::string_view s) {
+  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string screenOf(std::string_view section, std::string_view key) {
+  if (section == "SYS")
+    return key == "nick" || key.starts_with("social") ? "Menu" : "";
+  if (section == "AVISOS") return key == "novedad" ? "Menu" : "";
+  if (section == "P") {
+    const bool uv = key == "solmaforo" || (key.size() == 1 && key[0] >= 'a' && key[0] <= 'e');
+    return uv ? "Solmaforo" : "clima_hoy";
+  }
+  static const std::pair<std::string_view, std::string_view> kSections[] = {
+      {"CLI", "clima_hoy"}, {"SAT", "satelite"}, {"TOR", "tormenta"},
+      {"NOT", "notisias_semanales2"}, {"DATOS", "datos"}, {"INF", "info"},
+      {"NOTICIA", "notisias_semanales2"}};
+  for (const auto& [name, screen] : kSections)
+    if (section == name) return std::string(screen);
+  return "";
+}
+
+void Report::at(Severity s, const IniLine& line, int column, const std::string& message) {
+  const bool key = line.kind == IniLine::Kind::key && line.inSection;
+  const std::string where = key ? "[" + line.section + "] " + line.key + ": " : "";
+  diagnostics_.push_back({s, line.number, column, where + message,
+                          key ? screenOf(line.section, line.key) : ""});
+}
+
+void Report::atFile(Severity s, const std::string& message) {
+  diagnostics_.push_back({s, 0, 0, message, ""});
+}
+
+std::vector<Diagnostic> Report::take() {
+  std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
+  return std::move(diagnostics_);
+}
+
+std::vector<Diagnostic> checkFeed(std::string_view bytes) {
+  Report report;
+  if (bytes == "null") {
+    // The app takes such a body for a failed reply: it shows the reminder and reads nothing.
+    report.atFile(Severity::error,
+                  "the feed is \"null\": the app takes it for a failed download and reads "
+                  "nothing of it");
+    return report.take();
+  }
+  FeedFacts f;
+  f.ini.load(bytes, &f.lines);
+  f.ini.recordLookups(&f.lookups);
+  f.model = parseFeed(f.ini);
+  f.ini.recordLookups(nullptr);
+  checkEncoding(f, report);
+  checkStructure(f, report);
+  checkValues(f, report);
+  checkNews(f, report);
+  return report.take();
+}
+
+}  // namespace tc

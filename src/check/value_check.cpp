@@ -1,0 +1,201 @@
+// Values that the screens cannot use: switches that select nothing, town counts and UV values
+// outside their tables, sky codes without a row, links the app refuses, captions and scales
+// that no screen uses.
+#include <cmath>
+
+#include "check/feed_facts.h"
+#include "feed/image_sections.h"
+#include "feed/sky_code.h"
+#include "feed/uv_band.h"
+#include "platform/link.h"
+#include "platform/net/picture_link.h"
+
+namespace tc {
+
+namespace {
+
+/// How many slots of a section are shown with their caption by an image view at their
+/// scale: all of a gallery's, and slot 1 of the weather images (the view c1 of today's weather
+/// in list mode). The others are shown only as bank images (banners, news lines).
+int slotsShown(const ImageSection& s) {
+  if (!s.title.empty()) return s.slots;
+  return s.letter == 'c' ? 1 : 0;
+}
+
+bool whole(double v) { return v == std::trunc(v); }
+
+std::string key(const char* family, int n) { return family + std::to_string(n); }
+
+void checkSwitches(const FeedFacts& f, Report& r) {
+  const ContentModel& m = f.model;
+  if (const IniLine* l = f.kept("SYS", "controlbaners"); l && m.control != 0 && m.control != 1)
+    r.atValue(Severity::warning, *l, 0,
+              numberText(m.control) + " selects nothing: only 1 puts the picture of link1 on "
+              "the banners (and that of link2 on the bottom bar); any other value keeps the "
+              "app's own");
+  if (const IniLine* l = f.kept("PUB", "publicidad");
+      l && m.active != 0 && !(whole(m.active) && m.active >= 1 && m.active <= 6))
+    r.atValue(Severity::warning, *l, 0,
+              numberText(m.active) + " selects nothing: 1 to 5 show that advert, 6 rotates "
+              "through the five; any other value keeps the app's own banner");
+  if (const IniLine* l = f.kept("P", "despliega")) {
+    const int shown = townsToShow(m.despliega);
+    if (m.despliega > ContentModel::kTowns)
+      r.atValue(Severity::warning, *l, 0,
+                numberText(m.despliega) + " is above 20: the app has 20 towns and shows them");
+    else if (m.despliega < 0 || !whole(m.despliega))
+      r.atValue(Severity::warning, *l, 0,
+                numberText(m.despliega) + " is not a whole number of towns: the app shows " +
+                    std::to_string(shown));
+  }
+}
+
+void checkUv(const FeedFacts& f, Report& r) {
+  const ContentModel& m = f.model;
+  const std::pair<const char*, double> values[] = {
+      {"solmaforo", m.sol}, {"a", m.aa}, {"b", m.b}, {"c", m.c}, {"d", m.d}, {"e", m.e}};
+  for (const auto& [name, value] : values) {
+    const IniLine* l = f.kept("P", name);
+    if (!l || uvBand(value)) continue;
+    std::string message = "UV value " + numberText(value) +
+                          " falls in no band (whole values 0 to 10, or above 10): no UV "
+                          "picture is drawn for it";
+    if (std::string_view(name) == "solmaforo")
+      message += ", and every town's UV text ends in \"FPS: " + std::string(kNoBandLabel) + "\"";
+    r.atValue(Severity::warning, *l, 0, message);
+  }
+}
+
+/// A hint for a sky code with no row, when a near spelling has one.
+std::string skyHint(const std::string& code) {
+  const size_t first = code.find_first_not_of(" \t");
+  const std::string bare = first == std::string::npos
+                               ? std::string()
+                               : code.substr(first, code.find_last_not_of(" \t") - first + 1);
+  if (bare != code && findSkyCode(bare)) return " (without the blanks: \"" + bare + "\")";
+  if (bare.size() == 1 && findSkyCode(std::string(1, char(std::tolower(bare[0])))))
+    return " (codes are lower case)";
+  const size_t digits = bare.find_first_not_of('0');
+  if (digits != std::string::npos && digits > 0 && findSkyCode(bare.substr(digits)))
+    return " (without the leading zero: \"" + bare.substr(digits) + "\")";
+  return "";
+}
+
+void checkTowns(const FeedFacts& f, Report& r) {
+  const ContentModel& m = f.model;
+  const int shown = townsToShow(m.despliega);
+  for (int k = 1; k <= shown; ++k) {
+    const std::string& code = m.townSky(k);
+    if (findSkyCode(code)) continue;
+    const IniLine* l = f.kept("P", key("cielo", k));
+    const IniLine* name = f.kept("P", key("cd", k));
+    const std::string town = m.townName(k).empty() ? "town " + std::to_string(k) : m.townName(k);
+    if (l)
+      r.atValue(Severity::warning, *l, 0,
+                "sky code " + quoted(code) + " has no row: no sky text and no icon for " +
+                    town + skyHint(code));
+    else if (name)
+      r.atValue(Severity::warning, *name, 0,
+                "no cielo" + std::to_string(k) + ": no sky text and no icon for " + town);
+  }
+  for (int k = shown + 1; k <= ContentModel::kTowns; ++k) {
+    const IniLine* l = f.kept("P", key("cd", k));
+    if (!l) continue;
+    if (f.kept("P", "despliega"))
+      r.atValue(Severity::note, *l, 0,
+                "despliega is " + numberText(m.despliega) + ": towns " + std::to_string(k) +
+                    " to 20 are not shown");
+    else
+      r.atValue(Severity::warning, *l, 0, "no despliega in [P]: the app shows no town");
+    break;
+  }
+}
+
+bool hasControls(const std::string& link) {
+  for (unsigned char c : link)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+/// Why the picture loader refuses a link, in the publisher's words.
+std::string pictureRefusal(const std::string& link) {
+  if (hasControls(link)) return "it holds control characters";
+  if (link.find(' ') != std::string::npos) return "it holds blanks";
+  return "only http and https links are loaded";
+}
+
+/// Why the browser is not handed a social link.
+std::string socialRefusal(const std::string& link) {
+  if (hasControls(link)) return "it holds control characters";
+  if (link.size() > 2048) return "it is longer than 2 KiB";
+  return "only http and https links with a host are opened";
+}
+
+void checkPictureLink(const FeedFacts& f, const std::string& section, const std::string& name,
+                      Report& r) {
+  const IniLine* l = f.kept(section, name);
+  if (!l || l->value.empty() || loaderTakesLink(l->value)) return;
+  r.atValue(Severity::error, *l, 0,
+            "the app cannot load the picture " + quoted(l->value) + ": " + pictureRefusal(l->value));
+}
+
+void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
+  const std::span<const ImageSlot> slots = sectionSlots(f.model, section);
+  const int shown = slotsShown(section);
+  const std::string name(section.ini);
+  const IniLine* unshownCaption = nullptr;
+  for (int s = 1; s <= static_cast<int>(slots.size()); ++s) {
+    const ImageSlot& slot = slots[s - 1];
+    checkPictureLink(f, name, key("link", s), r);
+    const IniLine* link = f.kept(name, key("link", s));
+    const IniLine* caption = f.kept(name, key("cabecera", s));
+    if (s > shown) {
+      if (caption && !caption->value.empty() && !unshownCaption) unshownCaption = caption;
+      continue;
+    }
+    if (caption && !caption->value.empty() && slot.link.empty())
+      r.atValue(Severity::warning, *caption, 0,
+                "caption without a link: the screen shows it over no picture");
+    if (!slot.link.empty() && slot.strech <= 0) {
+      const IniLine* scale = f.kept(name, key("strech", s));
+      r.atValue(Severity::warning, scale ? *scale : *link, 0,
+                (scale ? "scale " + numberText(slot.strech) : "no strech" + std::to_string(s)) +
+                    ": the picture is drawn at no size and takes no room");
+    }
+  }
+  if (unshownCaption)
+    r.atValue(Severity::note, *unshownCaption, 0,
+              shown == 0
+                  ? "the captions of [" + name + "] are shown nowhere"
+                  : "only cabecera1 of [" + name +
+                        "] is shown; the other captions are shown nowhere");
+}
+
+void checkLinks(const FeedFacts& f, Report& r) {
+  checkPictureLink(f, "SYS", "link1", r);
+  checkPictureLink(f, "SYS", "link2", r);
+  if (const IniLine* l = f.kept("SYS", "link1"); !l && f.model.control == 1)
+    if (const IniLine* c = f.kept("SYS", "controlbaners"))
+      r.atValue(Severity::warning, *c, 0, "1 puts the picture of link1 on the banners, and "
+                                          "there is no link1: the banners show nothing");
+  for (int i = 1; i <= 5; ++i) {
+    const IniLine* l = f.kept("SYS", key("social", i));
+    if (l && !l->value.empty() && !safeBrowserLink(l->value))
+      r.atValue(Severity::error, *l, 0,
+                "the bottom bar cannot open " + quoted(l->value) + ": " + socialRefusal(l->value));
+  }
+  for (const ImageSection& section : kImageSections) checkSlots(f, section, r);
+  if (const IniLine* l = f.kept("AVISOS", "boletin"); l && !l->value.empty())
+    r.atValue(Severity::note, *l, 0, "the bulletin is stored and shown nowhere");
+}
+
+}  // namespace
+
+void checkValues(const FeedFacts& f, Report& r) {
+  checkSwitches(f, r);
+  checkUv(f, r);
+  checkTowns(f, r);
+  checkLinks(f, r);
+}
+
+}  // namespace tc
