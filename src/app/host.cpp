@@ -6,6 +6,7 @@
 
 #include "app/plan.h"
 #include "assets/manifest.h"
+#include "check/check_command.h"
 #include "feed/app_state.h"
 #include "feed/startup.h"
 #include "platform/net/http_client.h"
@@ -132,6 +133,8 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     std::cout << "tarvik-clima " << version << "\n";
     return 0;
   }
+  const Options& o = commandLine.options;
+  if (o.check) return checkFeedFile(*o.check, o.werror, std::cout, std::cerr);
   Plan plan{commandLine.options, {}, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
   return run(plan);
