@@ -174,10 +174,6 @@ void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
 void checkLinks(const FeedFacts& f, Report& r) {
   checkPictureLink(f, "SYS", "link1", r);
   checkPictureLink(f, "SYS", "link2", r);
-  if (const IniLine* l = f.kept("SYS", "link1"); !l && f.model.control == 1)
-    if (const IniLine* c = f.kept("SYS", "controlbaners"))
-      r.atValue(Severity::warning, *c, 0, "1 puts the picture of link1 on the banners, and "
-                                          "there is no link1: the banners show nothing");
   for (int i = 1; i <= 5; ++i) {
     const IniLine* l = f.kept("SYS", key("social", i));
     if (l && !l->value.empty() && !safeBrowserLink(l->value))

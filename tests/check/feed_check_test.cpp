@@ -95,8 +95,6 @@ TEST(FeedCheck, Numbers) {
        {{"2:11: warning", "3.50 is not a whole number of towns: the app shows 4"}}},
       {"controlbaners that selects nothing", "[SYS]\ncontrolbaners=2\n",
        {{"2:15: warning", "2 selects nothing: only 1 puts the picture of link1"}}},
-      {"controlbaners 1 without link1", "[SYS]\ncontrolbaners=1\n",
-       {{"2:15: warning", "there is no link1: the banners show nothing"}}},
       {"publicidad 0 to 6", "[PUB]\npublicidad=0\n[PUB]\n", {}},
       {"publicidad that selects nothing", "[PUB]\npublicidad=2.5\n",
        {{"2:12: warning", "2.50 selects nothing: 1 to 5 show that advert, 6 rotates"}}},
