@@ -36,13 +36,13 @@ void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
   if (HttpClient* http = app.services().http) st.url = http->get(feedUrl(serverUrl));
 }
 
-/// Stores a complete body as the local copy and fills the model from that copy in one go. A
-/// copy that cannot be written is not read back: the reader would find an older run's copy.
+/// Stores a complete body as the local copy and fills the model from the body in one go. The
+/// copy is the app's record of the reply, not the source of what it shows: a copy that cannot
+/// be written (the storage says why on standard error) loses nothing of the feed.
 void storeAndParse(App& app, const std::string& body) {
-  Storage* storage = app.services().storage;
-  if (!storage || !storage->writeText(kLocalCopy, body)) return;
+  if (Storage* storage = app.services().storage) storage->writeText(kLocalCopy, body);
   IniReader ini;
-  if (!ini.open(*storage, kLocalCopy)) return;
+  ini.load(body);
   app.state().model = parseFeed(ini);
   ini.close();
 }

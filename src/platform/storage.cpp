@@ -1,13 +1,19 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/diagnostics.h"
 
 namespace tc {
 namespace {
@@ -41,7 +47,7 @@ void syncFolder(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-void removeStaleTemporaries(const std::filesystem::path& dir) {
+void removeTemporaries(const std::filesystem::path& dir) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename().string().starts_with(kTempPrefix)) {
@@ -50,30 +56,64 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
 }
 
+/// Makes the folder and its parents; the folder itself private to the user.
+void makeFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return;
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);  // the umask may take more
+}
+
+/// The user's home folder: $HOME, else the password database's entry; "" when neither has one.
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "";
+}
+
+/// Why the last call failed, as the system says it.
+std::string lastError() { return std::strerror(errno); }
+
 }  // namespace
 
 FileStorage::FileStorage(std::filesystem::path dir) : dir_(std::move(dir)) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  removeStaleTemporaries(dir_);
+  makeFolder(dir_);
+  lock_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_ < 0) return;
+  // Alone on the folder: what temporaries it holds were left by runs that are gone.
+  if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) removeTemporaries(dir_);
+  ::flock(lock_, LOCK_SH);
+}
+
+FileStorage::~FileStorage() {
+  if (lock_ >= 0) ::close(lock_);
 }
 
 std::filesystem::path FileStorage::defaultDir() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data == '/') return std::filesystem::path(data) / "tarvik-clima";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local/share/tarvik-clima";
+  const std::string home = homeFolder();
+  return std::filesystem::path(home.empty() ? "." : home) / ".local/share/tarvik-clima";
 }
 
 bool FileStorage::writeText(const std::string& name, std::string_view text) {
   if (!validName(name)) return false;
+  const std::string file = (dir_ / name).string();
   std::string temp = (dir_ / (std::string(kTempPrefix) + name + "-XXXXXX")).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    reportProblem("cannot write " + file + ": " + lastError());
+    return false;
+  }
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  std::string why = ok ? "" : lastError();
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), (dir_ / name).c_str()) == 0;
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    why = lastError();
+    ok = false;
+  }
   if (!ok) {
+    reportProblem("cannot write " + file + ": " + (why.empty() ? lastError() : why));
     ::unlink(temp.c_str());
     return false;
   }

@@ -16,12 +16,19 @@ class Storage {
   virtual std::optional<std::string> readText(const std::string& name) const = 0;
 };
 
-/// Storage in a folder of the file system.
+/// Storage in a folder of the file system. Several runs may share the folder: each holds a
+/// shared lock on it for its life, and only a run that finds no other removes temporaries,
+/// which are then stale for certain. A failed write says why on standard error.
 class FileStorage : public Storage {
  public:
-  /// Creates the folder if needed and removes temporary files that an earlier run left.
+  /// Creates the folder if needed, private to the user (0700 whatever the umask), and, when
+  /// no other run uses it, removes the temporary files that a killed run left.
   explicit FileStorage(std::filesystem::path dir);
-  /// The platform's per-user data folder for the app.
+  ~FileStorage() override;
+  FileStorage(const FileStorage&) = delete;
+  FileStorage& operator=(const FileStorage&) = delete;
+  /// The platform's per-user data folder for the app: under $XDG_DATA_HOME, else under the
+  /// home folder ($HOME, else the user's entry in the password database).
   static std::filesystem::path defaultDir();
 
   bool writeText(const std::string& name, std::string_view text) override;
@@ -30,6 +37,7 @@ class FileStorage : public Storage {
 
  private:
   std::filesystem::path dir_;
+  int lock_ = -1;  ///< the folder, opened to hold its shared lock; -1 without a folder
 };
 
 }  // namespace tc

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "child.h"
 #include "pictures.h"
+#include "small_disk.h"
 #include "support/feed_server.h"
 #include "trace_reader.h"
 
@@ -110,7 +113,9 @@ struct FaultCase {
   long long frames = 200;
   bool refused = false;       ///< point the app at a port where nobody listens
   bool readOnlyStorage = false;
+  bool fullStorage = false;  ///< the storage folder on a disk with no room left
   bool paced = false;  ///< frames at the real rate: replies come whenever they come
+  std::string errorLine;  ///< a text that standard error must hold; "": any
   std::vector<std::string> dialogs;  ///< "FRAME text", as TraceReader::event gives them
   Stored stored = Stored::served;
   std::vector<std::string> urls;     ///< open_url events, as TraceReader::event gives them
@@ -270,10 +275,16 @@ std::vector<FaultCase> cases() {
       forecastCase("Status500WithHtml", baseFeed(), {}, {"Valle Tarvik", "Norte TK"});
   status500.faults = {feedFault + "status:500"};
   status500.stored = Stored::html500;
-  FaultCase readOnly = forecastCase("ReadOnlyStorage", baseFeed(), {});
-  readOnly.notDrawn = {"Norte TK", "Valle Tarvik"};  // a copy not written is not read
+  // A copy that cannot be written loses nothing of the reply, and standard error says why.
+  FaultCase readOnly = forecastCase("ReadOnlyStorage", baseFeed(), {"Norte TK", "Valle Tarvik"});
   readOnly.readOnlyStorage = true;
   readOnly.stored = Stored::old;
+  readOnly.errorLine = "cannot write ";
+  FaultCase full = readOnly;
+  full.name = "FullStorage";
+  full.readOnlyStorage = false;
+  full.fullStorage = true;
+  full.errorLine = "No space left on device";
   return {
       incompleteCase("CutOffMidBody", {feedFault + "cut:40"}),
       incompleteCase("StalledReply", {feedFault + "stall:16"}),
@@ -318,6 +329,7 @@ std::vector<FaultCase> cases() {
       bannerDelayed,
       bannerCase("BannerPicturesFailed", {img + "ban1.png=status:404", img + "ban2.png=status:404"},
                  {{"baner_return2", "480 90"}, {"baner1", "480 90"}, {"logo2", "64 24"}}),
+      full,
   };
 }
 
@@ -354,9 +366,14 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
     fs::copy_file(fs::path(TC_SOURCE_DIR) / "demo/tarvikclima/img" / name,
                   publisher.path() / "tarvikclima/img" / name);
   for (const auto& [file, bytes] : c.files) publisher.write(file, bytes);
-  work.write(fs::path("storage") / kCopy, kOldCopy);
+  std::optional<test::FullDisk> disk;
+  if (c.fullStorage && !disk.emplace(work.path() / "disk").ok())
+    GTEST_SKIP() << "this process may not mount a small file system to fill";
+  const fs::path storage = work.path() / (c.fullStorage ? "disk/storage" : "storage");
+  const fs::path trace = work.path() / "trace.jsonl";
+  work.write(fs::relative(storage / kCopy, work.path()), kOldCopy);
+  if (disk) disk->fill();
   work.write("input.txt", c.input);
-  const fs::path storage = work.path() / "storage", trace = work.path() / "trace.jsonl";
 
   test::FeedServer server(publisher.path(), c.faults);
   const std::string base =
@@ -376,6 +393,9 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
   EXPECT_EQ(run.signal, 0) << run.stderrText;
   EXPECT_EQ(run.status, 0) << run.stderrText;
   EXPECT_LT(run.maxRssKb, kMaxRssKb) << "peak memory in KiB";
+  if (!c.errorLine.empty()) {
+    EXPECT_NE(run.stderrText.find(c.errorLine), std::string::npos) << run.stderrText;
+  }
   RecordProperty("peak_rss_kib", std::to_string(run.maxRssKb));
 
   const std::string served = servedBody(c.feed, server);
@@ -454,6 +474,45 @@ TEST(KilledWriter, TheLocalCopyIsOldOrNewNeverTorn) {
   EXPECT_EQ(fileText(storage / kCopy), feed);
   for (const fs::directory_entry& e : fs::directory_iterator(storage))
     EXPECT_EQ(e.path().filename(), kCopy) << "a temporary left behind";
+}
+
+// Two runs on one storage folder, started together: neither removes the other's write under
+// way, both store the feed without a failure and both show it.
+TEST(SharedStorage, TwoRunsStartedTogetherBothShowTheFeed) {
+  test::TempDir publisher, work;
+  // A large feed, so that each run's write of the copy takes a while.
+  const std::string written = baseFeed() + "[NOTICIA]\nl1=" + std::string(3 << 20, 'n') + "\n";
+  publisher.write("tarvikclima/tarvikclimaapp3.ini", written);
+  test::FeedServer server(publisher.path());
+  const fs::path storage = work.path() / "storage";
+  auto args = [&](int run) {
+    // The ticker shows town 1 from frame 210 on.
+    return std::vector<std::string>{"--headless", "--fast", "--frames", "212", "--storage",
+                                    storage.string(), "--server", server.base(), "--trace",
+                                    (work.path() / ("trace" + std::to_string(run))).string()};
+  };
+  // The second starts up to 0.4 s after the first, so that over the rounds its start falls
+  // in every phase of the first one's run, its write of the copy among them.
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto lag = std::chrono::microseconds(random() % 400000);
+    std::vector<std::future<test::ChildRun>> runs;
+    for (int run = 0; run < 2; ++run)
+      runs.push_back(std::async(std::launch::async, [&, run] {
+        if (run == 1) std::this_thread::sleep_for(lag);
+        return test::runChild(args(run), 30s);
+      }));
+    for (int run = 0; run < 2; ++run) {
+      const test::ChildRun r = runs[run].get();
+      ASSERT_EQ(r.status, 0) << r.stderrText;
+      EXPECT_EQ(r.stderrText.find("cannot write"), std::string::npos) << r.stderrText;
+      EXPECT_TRUE(test::TraceReader((work.path() / ("trace" + std::to_string(run))).string())
+                      .drewText("Norte TK"))
+          << "run " << run << " did not show the feed";
+    }
+    EXPECT_EQ(fileText(storage / kCopy), servedBody(written, server));
+  }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(Inicio, FetchStoreAndParse) {
       {"empty body", {{5, true, ""}}, {}, "", "", ""},
       {"reply to another request", {{5, true, kFeed, 77}}, {}, kOldCopy, "", ""},
       {"late reply dropped", {{200, true, kFeed}}, {}, kOldCopy, "", ""},
-      {"copy cannot be written", {{5, true, kFeed}}, {}, kOldCopy, "", "", true},
+      {"copy cannot be written: the reply is shown all the same", {{5, true, kFeed}}, {},
+       kOldCopy, "Costa Serena", "Costa Serena", true},
   };
   for (const Case& c : cases) {
     StartRig r;

@@ -1,7 +1,9 @@
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,14 +52,40 @@ TEST(FileStorage, RefusesNamesThatAreNotPlainFileNames) {
   EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"store"});
 }
 
-TEST(FileStorage, StartRemovesTemporariesOfAnEarlierRun) {
+/// A temporary is removed only by a run that finds no other run on the folder: while one
+/// lives, what a second finds may be the first's write under way.
+TEST(FileStorage, StartRemovesTemporariesOnlyWhenNoOtherRunUsesTheFolder) {
   test::TempDir tmp;
+  const std::string temp = ".tc-tmp-" + kFeed + "-Ab12Cd";
   tmp.write(kFeed, "old");
-  tmp.write(".tc-tmp-" + kFeed + "-Ab12Cd", "half a fe");
+  tmp.write(temp, "half a fe");
   tmp.write("keep.txt", "other");
-  FileStorage storage(tmp.path());
+  {
+    FileStorage first(tmp.path());
+    EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"keep.txt", kFeed}));
+    tmp.write(temp, "the first run's write under way");
+    FileStorage second(tmp.path());
+    EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{temp, "keep.txt", kFeed}));
+    EXPECT_TRUE(second.writeText(kFeed, "new"));
+  }
+  FileStorage alone(tmp.path());
   EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"keep.txt", kFeed}));
-  EXPECT_EQ(storage.readText(kFeed), "old");
+  EXPECT_EQ(alone.readText(kFeed), "new");
+}
+
+/// The folder the app makes is the user's alone, whatever the umask; the copy too.
+TEST(FileStorage, MadeFolderIsPrivateWhateverTheUmask) {
+  test::TempDir tmp;
+  for (mode_t umask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE(umask);
+    const fs::path dir = tmp.path() / ("u" + std::to_string(umask)) / "tarvik-clima";
+    const mode_t old = ::umask(umask);
+    FileStorage storage(dir);
+    ::umask(old);
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    ASSERT_TRUE(storage.writeText(kFeed, "x"));
+    EXPECT_EQ(fs::status(dir / kFeed).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 TEST(FileStorage, FailedWriteIntoAReadOnlyFolderKeepsTheOldFile) {
@@ -108,6 +136,8 @@ TEST(FileStorage, DefaultFolderFollowsTheUsersDataFolder) {
       {nullptr, "/home/ana", "/home/ana/.local/share/tarvik-clima"},
       {"", "/home/ana", "/home/ana/.local/share/tarvik-clima"},
       {"relative/dir", "/home/ana", "/home/ana/.local/share/tarvik-clima"},
+      {nullptr, nullptr, fs::path(::getpwuid(::getuid())->pw_dir) / ".local/share/tarvik-clima"},
+      {nullptr, "", fs::path(::getpwuid(::getuid())->pw_dir) / ".local/share/tarvik-clima"},
   };
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
@@ -116,7 +146,8 @@ TEST(FileStorage, DefaultFolderFollowsTheUsersDataFolder) {
     SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
     if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
     else ::unsetenv("XDG_DATA_HOME");
-    ::setenv("HOME", c.home, 1);
+    if (c.home) ::setenv("HOME", c.home, 1);
+    else ::unsetenv("HOME");
     EXPECT_EQ(FileStorage::defaultDir(), c.expected);
   }
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
