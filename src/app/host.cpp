@@ -102,7 +102,7 @@ int run(const Plan& plan) {
   RemoteImageLoader images(renderer->sdl());
   NetworkStatus network(o.server, o.offline);
   SdlDialog dialog(renderer->sdlWindow());
-  SdlBrowser browser(o.headless);
+  SystemBrowser browser(o.headless);
   SystemClock clock(o.date);
   Services services;
   services.http = &http;

@@ -70,6 +70,9 @@ void App::openLink(const std::string& text) {
   std::optional<std::string> url = safeBrowserLink(text);
   if (!url) return;
   events_.push_back({AppEvent::Kind::openUrl, *url});
+  // Every call is recorded, but the browser starts once per hold: a link icon asks again in
+  // every frame of its hold.
+  if (buttonDown_ && !heldLinks_.firstInHold(*url)) return;
   if (services_.browser) services_.browser->open(*url);
 }
 
@@ -200,6 +203,7 @@ void App::applyInput(const InputEvent& ev) {
     buttonDown_ = false;
   } else {
     buttonDown_ = pressFrame_ = true;
+    heldLinks_.newHold();
   }
   TC_EACH_ELEMENT(e) {
     if (!isOver(e)) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/draw.h"
+#include "platform/link.h"
 #include "platform/services.h"
 
 namespace tc {
@@ -119,7 +120,8 @@ class App {
   void goNext();
   void end();
   bool ended() const { return ended_; }
-  /// Opens a link in the browser after checking it; unsafe links are ignored.
+  /// Opens a link in the browser after checking it; unsafe links are ignored. Every call is
+  /// recorded; while the button is down, a link is passed to the browser only the first time.
   void openLink(const std::string& text);
   /// Shows the modal message dialog.
   void showDialog(const std::string& text);
@@ -184,6 +186,7 @@ class App {
   bool buttonDown_ = false;
   bool pressFrame_ = false;     ///< the button went down in this frame
   bool heldThisFrame_ = false;  ///< this frame's holds have been delivered
+  HeldLinks heldLinks_;
   std::vector<AppEvent> events_;
 };
 

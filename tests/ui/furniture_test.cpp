@@ -118,7 +118,9 @@ TEST(Banners, ReturnBannerHoldAndBackKeyLeadToMenu) {
   }
 }
 
-TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimes) {
+/// A hold of n frames on a link icon asks for its link n times, as the trace records, while
+/// the browser is started once per hold; each new touch starts it again.
+TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimesAndTheBrowserOnce) {
   const char* icons[] = {"logo2", "play", "face", "youtube", "tweet"};
   for (int i = 0; i < 5; ++i) {
     Harness h;
@@ -134,12 +136,25 @@ TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimes) {
     for (int f = 1; f < 4; ++f) collect(h.step());
     collect(h.step({h.upOn(icons[i])}));
     EXPECT_EQ(traced, std::vector<std::string>(4, link)) << icons[i];
-    EXPECT_EQ(h.rig.browser.opened, std::vector<std::string>(4, link)) << icons[i];
+    EXPECT_EQ(h.rig.browser.opened, std::vector<std::string>(1, link)) << icons[i];
+    collect(h.step({h.downOn(icons[i]), h.upOn(icons[i])}));
+    EXPECT_EQ(h.rig.browser.opened, std::vector<std::string>(2, link)) << icons[i] << ", a tap";
   }
 }
 
-/// A tap shorter than a frame (down and up in one frame) on a control that acts on a hold:
-/// the press frame delivers its hold, so the control acts, and only once.
+TEST(BottomBar, AHoldSlidingOverTheIconsStartsTheBrowserOnceForEachLink) {
+  Harness h;
+  for (int k = 1; k <= 5; ++k)
+    h.rig.state.model.social[k] = "https://example.org/social" + std::to_string(k);
+  h.start(furnitureScreens(), "Menu");
+  h.step({h.downOn("play")});
+  h.step({h.moveOn("face")});
+  h.step({h.moveOn("play")});
+  h.step({h.moveOn("face")});
+  EXPECT_EQ(h.rig.browser.opened,
+            (std::vector<std::string>{"https://example.org/social2", "https://example.org/social3"}));
+}
+
 TEST(HoldControls, ATapWithinOneFrameActsOnce) {
   struct Case {
     const char* screen;

@@ -1,6 +1,11 @@
 #include "platform/sdl/facilities.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
@@ -21,8 +26,22 @@ void SdlDialog::show(const std::string& text) {
   std::cerr << "tarvik-clima: " << shown << "\n";
 }
 
-void SdlBrowser::open(const std::string& url) {
-  if (!headless_) SDL_OpenURL(url.c_str());
+void SystemBrowser::open(const std::string& url) {
+  if (headless_) return;
+  reap();
+  const char* opener = "xdg-open";
+  char* const argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
+    std::cerr << "tarvik-clima: cannot open the link in a browser: " << opener << ": "
+              << std::strerror(err) << "\n";
+    return;
+  }
+  running_.push_back(pid);
+}
+
+void SystemBrowser::reap() {
+  std::erase_if(running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 LocalDate SystemClock::today() const {

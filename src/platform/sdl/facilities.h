@@ -1,7 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <sys/types.h>
+
 #include <optional>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -18,15 +21,21 @@ class SdlDialog : public Dialog {
   SDL_Window* window_;
 };
 
-/// Opens links in the system's browser without a shell: SDL hands the link to the opener
-/// as one argument. Headless it opens nothing (the trace has the link).
-class SdlBrowser : public Browser {
+/// Opens links in the system's browser through xdg-open, found on PATH and started without a
+/// shell, with the link as its one argument; the frame goes on while it runs. When it cannot
+/// be started, one line on standard error says so. Headless it opens nothing (the trace has
+/// the link).
+class SystemBrowser : public Browser {
  public:
-  explicit SdlBrowser(bool headless) : headless_(headless) {}
+  explicit SystemBrowser(bool headless) : headless_(headless) {}
   void open(const std::string& url) override;
 
  private:
+  /// Collects the openers that have finished, so that none stays behind as a zombie.
+  void reap();
+
   bool headless_;
+  std::vector<pid_t> running_;
 };
 
 /// The system's local date, or a fixed one.
