@@ -4,6 +4,7 @@
 
 #include "check/feed_facts.h"
 #include "feed/feed_parse.h"
+#include "platform/utf8.h"
 
 namespace tc {
 
@@ -12,9 +13,10 @@ namespace {
 /// Lines that are not all UTF-8, and what the app makes of them.
 void checkEncoding(const FeedFacts& f, Report& r) {
   for (const IniLine& line : f.lines) {
-    const size_t valid = validUtf8Prefix(line.raw);
+    const size_t valid = utf8::validPrefix(line.raw);
     if (valid == line.raw.size()) continue;
-    r.at(Severity::warning, line, 1 + charCount(std::string_view(line.raw).substr(0, valid)),
+    const size_t column = 1 + utf8::count(std::string_view(line.raw).substr(0, valid));
+    r.at(Severity::warning, line, static_cast<int>(column),
          "not UTF-8: the app reads the bytes that are not UTF-8 as Windows-1252, and the line "
          "as " + quoted(line.text));
   }
@@ -38,12 +40,6 @@ bool FeedFacts::read(std::string_view section, std::string_view key) const {
   return std::any_of(lookups.begin(), lookups.end(), [&](const IniLookup& k) {
     return k.section == section && k.key == key;
   });
-}
-
-int charCount(std::string_view s) {
-  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
 }
 
 std::string screenOf(std::string_view section, std::string_view key) {

@@ -47,9 +47,6 @@ class Report {
   std::vector<Diagnostic> diagnostics_;
 };
 
-/// Characters (UTF-8 code points) in `s`.
-int charCount(std::string_view s);
-
 void checkStructure(const FeedFacts& f, Report& r);
 void checkValues(const FeedFacts& f, Report& r);
 void checkNews(const FeedFacts& f, Report& r);

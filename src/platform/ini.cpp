@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/storage.h"
+#include "platform/utf8.h"
 
 namespace tc {
 
@@ -20,59 +21,12 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-/// Length of the UTF-8 sequence that starts `s`, or 0 when it is not a valid one (overlong
-/// forms, surrogates and code points above U+10FFFF are not).
-size_t utf8SequenceLength(std::string_view s) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t n;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < n || byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < n; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
 /// The characters that Windows puts at 0x80 to 0x9F; 0xFFFD where it puts none.
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0xFFFD};
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-/// Characters (UTF-8 code points) in `s`.
-int charCount(std::string_view s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 /// What one decoded line is: its kind, and its name, key and value where it has them.
 IniLine takeLine(std::string text) {
@@ -90,9 +44,10 @@ IniLine takeLine(std::string text) {
     out.kind = IniLine::Kind::key;
     const std::string_view name = line.substr(0, eq);
     out.key = std::string(trim(name));
-    out.keyColumn = 1 + charCount(name.substr(0, name.find_first_not_of(kBlanks)));
+    const std::string_view indent = name.substr(0, name.find_first_not_of(kBlanks));
+    out.keyColumn = 1 + static_cast<int>(utf8::count(indent));
     out.value = std::string(line.substr(eq + 1));
-    out.valueColumn = 2 + charCount(name);
+    out.valueColumn = 2 + static_cast<int>(utf8::count(name));
   } else {
     out.kind = IniLine::Kind::other;
   }
@@ -101,26 +56,16 @@ IniLine takeLine(std::string text) {
 
 }  // namespace
 
-size_t validUtf8Prefix(std::string_view text) {
-  size_t valid = 0;
-  while (valid < text.size()) {
-    const size_t n = utf8SequenceLength(text.substr(valid));
-    if (n == 0) break;
-    valid += n;
-  }
-  return valid;
-}
-
 std::string decodeLine(std::string_view line) {
   std::string out;
   out.reserve(line.size());
   while (!line.empty()) {
-    size_t n = utf8SequenceLength(line);
+    size_t n = utf8::validLength(line);
     if (n > 0) {
       out.append(line.substr(0, n));
     } else {
       const auto b = static_cast<unsigned char>(line[0]);
-      appendUtf8(out, b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
+      utf8::append(out, b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
       n = 1;
     }
     line.remove_prefix(n);

@@ -79,7 +79,4 @@ class IniReader {
 /// line is decoded as it stands, without its line end and without the byte-order mark.
 std::string decodeLine(std::string_view line);
 
-/// How many bytes at the start of `text` are valid UTF-8 (all of them for valid text).
-size_t validUtf8Prefix(std::string_view text);
-
 }  // namespace tc

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/sdl/textured_image.h"
+#include "platform/utf8.h"
 
 namespace tc {
 
@@ -26,14 +27,6 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 /// would take gigabytes. Shorter lines are drawn whole, with their exact kerning.
 constexpr size_t kWholeLineBytes = 256;
 
-/// Byte offset of the character `chars` characters into the UTF-8 text.
-size_t utf8Offset(std::string_view text, int chars) {
-  size_t i = 0;
-  for (; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars-- == 0) break;
-  return i;
-}
-
 /// Of a line drawn from the anchor (x, y) along (dx, dy): its text from the first character
 /// that can reach the display up to the last, and the distance of that character from the
 /// anchor. Every visible point lies within half the display's diagonal of its centre, and a
@@ -48,10 +41,10 @@ std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string
   int skipped = 0, skippedChars = 0, kept = 0, keptChars = 0;
   TTF_MeasureUTF8(face, text.c_str(), static_cast<int>(std::min(from, kMaxMeasure)), &skipped,
                   &skippedChars);
-  const std::string rest = text.substr(utf8Offset(text, skippedChars));
+  const std::string rest = text.substr(utf8::offset(text, static_cast<size_t>(skippedChars)));
   TTF_MeasureUTF8(face, rest.c_str(), static_cast<int>(std::min(to - skipped, kMaxMeasure)),
                   &kept, &keptChars);
-  return {rest.substr(0, utf8Offset(rest, keptChars + 1)), skipped};
+  return {rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1)), skipped};
 }
 
 /// Long lines whose visible parts are remembered before the memory starts again.

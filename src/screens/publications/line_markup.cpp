@@ -4,26 +4,12 @@
 #include <string>
 
 #include "feed/image_sections.h"
+#include "platform/utf8.h"
 #include "ui/header.h"
 
 namespace tc {
 
 namespace {
-
-/// Byte length of the character that starts at `i`: its lead byte and the continuation bytes
-/// after it.
-size_t charLength(std::string_view s, size_t i) {
-  size_t j = i + 1;
-  while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-  return j - i;
-}
-
-/// Byte offset of character `count`, or s.size() when `s` holds fewer characters.
-size_t charOffset(std::string_view s, size_t count) {
-  size_t i = 0;
-  for (; count > 0 && i < s.size(); --count) i += charLength(s, i);
-  return i;
-}
 
 constexpr std::array<FontLetter, 5> kFontLetters{{{'A', FontId::font3, 35},
                                                   {'B', FontId::font2, 25},
@@ -115,12 +101,12 @@ void drawNewsLine(MarkupState& st, int n, std::string_view l) {
 }  // namespace
 
 std::string_view dropChars(std::string_view s, size_t count) {
-  return s.substr(charOffset(s, count));
+  return s.substr(utf8::offset(s, count));
 }
 
 std::string_view charAt(std::string_view s, size_t index) {
-  const size_t i = charOffset(s, index);
-  return i < s.size() ? s.substr(i, charLength(s, i)) : std::string_view{};
+  const size_t i = utf8::offset(s, index);
+  return i < s.size() ? s.substr(i, utf8::charLength(s, i)) : std::string_view{};
 }
 
 bool NewsLine::showsBody() const { return !endsLine(selector); }
