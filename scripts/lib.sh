@@ -4,7 +4,7 @@ BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side bu
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev libfontconfig-dev libgtest-dev googletest fonts-dejavu-core python3
-  clang-14 libclang-rt-14-dev libbenchmark-dev)
+  clang-14 libclang-rt-14-dev libbenchmark-dev chromium)
 
 say() { echo "== $*" >&2; }
 

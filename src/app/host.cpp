@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/plan.h"
+#include "app/preview.h"
 #include "assets/manifest.h"
 #include "check/check_command.h"
 #include "feed/app_state.h"
@@ -117,8 +118,21 @@ int run(const Plan& plan) {
   AppState state;
   App app(plan.screens, services, *fonts, &state);
   if (o.start) app.setStartOverride("precarga", *o.start);
+  if (o.preview) std::filesystem::remove(storage.dir() / kLocalCopy);  // an older preview's
   app.start();
-  return runFrames(plan, app, *renderer, *fonts, http, images);
+  if (!o.preview) return runFrames(plan, app, *renderer, *fonts, http, images);
+  PreviewHost host{[&] {
+                     images.pump();
+                     const FrameRecord rec = app.frame({});
+                     renderer->draw(rec, *fonts);
+                     http.finishAll();
+                     images.finishAll();
+                     return rec;
+                   },
+                   [&](const std::string& file, std::string* e) {
+                     return renderer->savePng(file, e);
+                   }};
+  return runPreview(app, plan.screens, host, storage);
 }
 
 }  // namespace

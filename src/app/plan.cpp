@@ -24,7 +24,16 @@ bool writable(const std::string& file) {
 }  // namespace
 
 std::string checkPlan(Plan& plan) {
-  const Options& o = plan.options;
+  Options& o = plan.options;
+  if (o.preview) {
+    if (o.input || !o.screenshots.empty() || o.start || o.frames)
+      return "--preview makes its own frames: no --input, --screenshot, --start or --frames";
+    std::error_code ec;
+    std::filesystem::create_directories(*o.preview, ec);
+    if (!writable(*o.preview + "/index.html")) return "cannot write into the folder " + *o.preview;
+    o.headless = o.fast = true;
+    o.storage = o.preview;  // the feed copy lands beside the pictures
+  }
   if (o.input) {
     std::ifstream in(*o.input, std::ios::binary);
     if (!in) return "cannot read the input script " + *o.input;

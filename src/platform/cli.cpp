@@ -60,6 +60,7 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
                                      : name == "--input" ? &o.input
                                      : name == "--trace" ? &o.trace
                                      : name == "--check" ? &o.check
+                                     : name == "--preview" ? &o.preview
                                                          : &o.start;
   *text = value;
   return !value.empty();
@@ -67,7 +68,8 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
 
 bool takesValue(const std::string& name) {
   for (const char* n : {"--server", "--storage", "--frames", "--input", "--screenshot",
-                        "--trace", "--date", "--start", "--check"})
+                        "--trace", "--date", "--start", "--check",
+                        "--preview"})
     if (name == n) return true;
   return false;
 }
@@ -148,6 +150,8 @@ std::string usage() {
          "  --check FILE          report what the app will make of a feed file, as\n"
          "                        FILE:LINE:COLUMN diagnostics; status 1 on an error\n"
          "  --werror              with --check: warnings count as errors\n"
+         "  --preview DIR         headless: every screen, scrolled through, as PNGs plus\n"
+         "                        index.html with the diagnostics of --check, in DIR\n"
          "  --help, --version\n";
 }
 

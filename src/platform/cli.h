@@ -30,6 +30,7 @@ struct Options {
   std::optional<std::string> start;
   std::optional<std::string> check;  ///< the feed file to check instead of running the app
   bool werror = false;               ///< the check counts warnings as errors
+  std::optional<std::string> preview;  ///< the folder for a preview of every screen
   bool help = false;
   bool version = false;
 };

@@ -1,0 +1,99 @@
+#include "app/preview.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "check/feed_check.h"
+#include "check/preview_page.h"
+#include "feed/startup.h"
+#include "ui/scrolling.h"
+
+namespace tc {
+
+namespace {
+
+/// Frames the start screens may take: inicio's 180 and a few more.
+constexpr int kStartFrames = 200;
+
+int fail(const std::string& message) {
+  std::cerr << "tarvik-clima: " << message << "\n";
+  return 1;
+}
+
+/// The lowest content y of what a frame drew, at least the display's height.
+double contentBottom(const FrameRecord& rec) {
+  double bottom = kDisplayHeight;
+  for (const DrawOp& op : rec.ops) {
+    if (const auto* i = std::get_if<ImageOp>(&op)) bottom = std::max(bottom, i->y + i->h);
+    if (const auto* t = std::get_if<TextOp>(&op))
+      bottom = std::max(bottom, t->y + t->step.value_or(20) * std::max<size_t>(1, t->lines.size()));
+  }
+  return bottom;
+}
+
+/// The view tops of a screen's pictures: the top alone for a short screen; for a long one,
+/// steps of the display's height down to the end of its content or the furthest the down
+/// arrow takes the view, whichever comes first.
+std::vector<double> viewTops(App& app, const FrameRecord& rec) {
+  std::vector<double> tops{0};
+  if (!app.find("barra_down_no")) return tops;
+  const double last = std::min(kDownArrowLimit, contentBottom(rec) - kDisplayHeight);
+  for (double top = kDisplayHeight; tops.back() < last; top += kDisplayHeight)
+    tops.push_back(std::min(top, last));
+  return tops;
+}
+
+std::string pictureName(size_t screen, const std::string& name, size_t step) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02zu-", screen);
+  return buf + name + "-" + std::to_string(step) + ".png";
+}
+
+/// Enters `screen` and saves its pictures into `dir`; false when one could not be written.
+bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t index,
+                 PreviewScreen& shot) {
+  app.goTo(shot.name);
+  host.step();
+  const FrameRecord settled = host.step();  // a fill that a line sets shows from this frame
+  const std::vector<double> tops = viewTops(app, settled);
+  for (size_t k = 0; k < tops.size(); ++k) {
+    app.setViewTop(tops[k]);
+    host.step();
+    const std::string name = pictureName(index, shot.name, k + 1);
+    std::string error;
+    if (!host.save(dir + "/" + name, &error)) return fail(error), false;
+    shot.pictures.push_back(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+int runPreview(App& app, const std::vector<ScreenDef>& screens, PreviewHost& host,
+               const FileStorage& dir) {
+  for (int n = 0; n < kStartFrames && !app.ended(); ++n) {
+    if (app.screenName() != screens[0].name && app.screenName() != screens[1].name) break;
+    host.step();
+  }
+  if (app.ended()) return fail("the app ended at its start screen: no connection to the server");
+  const std::optional<std::string> feed = dir.readText(kLocalCopy);
+  const std::string folder = dir.dir().string();
+  std::vector<PreviewScreen> shots;
+  for (size_t i = 2; i < screens.size(); ++i) {
+    shots.push_back({screens[i].name, {}});
+    if (!shootScreen(app, host, folder, i - 1, shots.back())) return 1;
+  }
+  std::vector<Diagnostic> diagnostics;
+  if (feed) diagnostics = checkFeed(*feed);
+  else diagnostics.push_back({Severity::error, 0, 0, "no feed arrived from the server", ""});
+  const std::string index = folder + "/index.html";
+  std::ofstream page(index, std::ios::binary | std::ios::trunc);
+  if (!(page << previewPage(shots, diagnostics, kLocalCopy)) || !page.flush())
+    return fail("cannot write " + index);
+  std::cout << index << "\n";
+  return feed ? 0 : fail("no feed arrived from the server: the pictures show the app without one");
+}
+
+}  // namespace tc

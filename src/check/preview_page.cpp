@@ -1,0 +1,63 @@
+#include "check/preview_page.h"
+
+namespace tc {
+
+namespace {
+
+constexpr const char* kStyle =
+    "body{background:#202020;color:#e0e0e0;font-family:sans-serif;margin:16px}"
+    "h1{font-size:20px}ul.diagnostics{font-family:monospace;font-size:12px;padding-left:18px}"
+    "li.error{color:#ff7070}li.warning{color:#ffd060}li.note{color:#a0c0ff}"
+    ".screens{display:flex;flex-wrap:nowrap;gap:16px;align-items:flex-start;overflow-x:auto}"
+    ".screen{flex:none;width:240px}.screen h2{font-size:15px;margin:4px 0}"
+    ".screen img{display:block;width:240px;border:1px solid #505050;margin-bottom:4px}"
+    ".screen ul.diagnostics{word-wrap:break-word}";
+
+std::string items(const std::vector<Diagnostic>& diagnostics, const std::string& screen,
+                  const std::string& feed) {
+  std::string out;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.screen != screen) continue;
+    const char* kind = d.severity == Severity::error     ? "error"
+                       : d.severity == Severity::warning ? "warning"
+                                                         : "note";
+    out += "<li class=\"" + std::string(kind) + "\">" +
+           htmlEscaped(formatDiagnostic(feed, d)) + "</li>\n";
+  }
+  return out.empty() ? "" : "<ul class=\"diagnostics\">\n" + out + "</ul>\n";
+}
+
+}  // namespace
+
+std::string htmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string previewPage(const std::vector<PreviewScreen>& screens,
+                        const std::vector<Diagnostic>& diagnostics, const std::string& feed) {
+  std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<title>Tarvik Clima: vista previa</title>\n<style>" +
+                     std::string(kStyle) + "</style>\n</head>\n<body>\n" +
+                     "<h1>Tarvik Clima: vista previa de " + htmlEscaped(feed) + "</h1>\n" +
+                     items(diagnostics, "", feed) + "<div class=\"screens\">\n";
+  for (const PreviewScreen& s : screens) {
+    page += "<section class=\"screen\">\n<h2>" + htmlEscaped(s.name) + "</h2>\n";
+    for (const std::string& picture : s.pictures)
+      page += "<img src=\"" + htmlEscaped(picture) + "\" alt=\"" + htmlEscaped(picture) + "\">\n";
+    page += items(diagnostics, s.name, feed) + "</section>\n";
+  }
+  return page + "</div>\n</body>\n</html>\n";
+}
+
+}  // namespace tc

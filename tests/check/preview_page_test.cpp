@@ -1,0 +1,47 @@
+// The preview's index page: screens in order with their pictures and their own diagnostics,
+// the feed's texts escaped.
+#include "check/preview_page.h"
+
+#include <gtest/gtest.h>
+
+namespace tc {
+namespace {
+
+TEST(PreviewPage, ScreensInOrderWithTheirOwnDiagnostics) {
+  const std::vector<PreviewScreen> screens{{"Menu", {"01-Menu-1.png"}},
+                                           {"satelite", {"02-satelite-1.png", "02-satelite-2.png"}}};
+  const std::vector<Diagnostic> ds{
+      {Severity::warning, 3, 1, "for every screen", ""},
+      {Severity::error, 9, 7, "[SAT] link1: for the gallery", "satelite"},
+      {Severity::note, 4, 4, "[SYS] nick: for the menu", "Menu"},
+  };
+  const std::string page = previewPage(screens, ds, "feed.ini");
+  const auto at = [&](const std::string& s) {
+    const size_t i = page.find(s);
+    EXPECT_NE(i, std::string::npos) << s;
+    return i;
+  };
+  EXPECT_LT(at("feed.ini:3:1: warning: for every screen"), at("<h2>Menu</h2>"));
+  EXPECT_LT(at("<h2>Menu</h2>"), at("src=\"01-Menu-1.png\""));
+  EXPECT_LT(at("src=\"01-Menu-1.png\""), at("feed.ini:4:4: note: [SYS] nick: for the menu"));
+  EXPECT_LT(at("for the menu"), at("<h2>satelite</h2>"));
+  EXPECT_LT(at("<h2>satelite</h2>"), at("src=\"02-satelite-1.png\""));
+  EXPECT_LT(at("src=\"02-satelite-1.png\""), at("src=\"02-satelite-2.png\""));
+  EXPECT_LT(at("src=\"02-satelite-2.png\""), at("<li class=\"error\">feed.ini:9:7: error"));
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+TEST(PreviewPage, FeedTextsAreEscaped) {
+  const std::vector<Diagnostic> ds{
+      {Severity::warning, 2, 1, "\"<script>alert('x')</script>\" & more", ""}};
+  const std::string page = previewPage({}, ds, "a<b>.ini");
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
+  EXPECT_NE(page.find("a&lt;b&gt;.ini:2:1: warning: &quot;&lt;script&gt;alert(&#39;x&#39;)"
+                      "&lt;/script&gt;&quot; &amp; more"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tc
