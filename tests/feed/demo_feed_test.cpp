@@ -3,29 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "feed/feed_parse.h"
 #include "feed/image_sections.h"
 #include "feed/sky_code.h"
 #include "feed/uv_band.h"
-#include "platform/ini.h"
+#include "support/demo_feed.h"
 
 namespace tc {
 namespace {
-
-ContentModel demoModel() {
-  std::ifstream in(std::filesystem::path(TC_SOURCE_DIR) / "demo/tarvikclima/tarvikclimaapp3.ini",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  IniReader ini;
-  ini.load(text.str());
-  return parseFeed(ini);
-}
 
 void expectSlots(const ImageSection& section, std::span<const ImageSlot> slots) {
   for (size_t s = 0; s < slots.size(); ++s) {
@@ -39,7 +26,7 @@ void expectSlots(const ImageSection& section, std::span<const ImageSlot> slots) 
 }
 
 TEST(DemoFeed, WeatherAndSwitches) {
-  const ContentModel m = demoModel();
+  const ContentModel m = test::demoFeedModel();
   EXPECT_FALSE(m.estado.empty());
   EXPECT_EQ(m.despliega, 20);
   EXPECT_EQ(m.creamapa, 0);
@@ -59,7 +46,7 @@ TEST(DemoFeed, WeatherAndSwitches) {
 }
 
 TEST(DemoFeed, LinksAndCaptions) {
-  const ContentModel m = demoModel();
+  const ContentModel m = test::demoFeedModel();
   EXPECT_EQ(m.baner1, "{{BASE}}/tarvikclima/img/ban1.png");
   EXPECT_EQ(m.baner2, "{{BASE}}/tarvikclima/img/ban2.png");
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(m.social[i].starts_with("https://")) << i;
@@ -74,7 +61,7 @@ bool isBankCode(const std::string& code) {
 }
 
 TEST(DemoFeed, MagazineUsesEveryPrefix) {
-  const ContentModel m = demoModel();
+  const ContentModel m = test::demoFeedModel();
   std::set<std::string> used;
   for (int l = 1; l <= ContentModel::kNewsLines; ++l) {
     const std::string& line = m.arraynoticia[l];

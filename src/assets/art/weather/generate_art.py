@@ -214,6 +214,11 @@ def write(name, text):
         f.write(text)
 
 
+# The map icons' size: the labels' fixed places leave a 16-unit icon clear of every
+# neighbouring name and temperature (an 18-unit one would touch them).
+SMALL_ICON = 16
+
+
 def small_icon(body):
     """A map icon: the drawing on a dark round badge, legible on the light land."""
     return ('<circle cx="32" cy="32" r="31" fill="#16222E" stroke="#FFFFFF" stroke-width="3"/>'
@@ -334,9 +339,9 @@ def main():
              "# Written by generate_art.py."]
     for code, (large, small, body) in SKY_ICONS.items():
         write(f"{large}.svg", svg(64, 64, body))
-        write(f"{small}.svg", svg(24, 24, small_icon(body), "0 0 64 64"))
+        write(f"{small}.svg", svg(SMALL_ICON, SMALL_ICON, small_icon(body), "0 0 64 64"))
         lines.append(f"{large} {large}.svg 64 64 1")
-        lines.append(f"{small} {small}.svg 24 24 1")
+        lines.append(f"{small} {small}.svg {SMALL_ICON} {SMALL_ICON} 1")
     write("s1_64.svg", svg(240, 40, "".join(uv_badge(b) for b in range(6))))
     lines.append("s1_64 s1_64.svg 40 40 6")
     write("solmaforo1.svg", svg(2700, 330, "".join(gauge_frame(b) for b in range(6))))
