@@ -3,7 +3,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side builds
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libcurl4-openssl-dev libfontconfig-dev libgtest-dev googletest fonts-dejavu-core python3
+  libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev
+  libgtest-dev googletest fonts-dejavu-core python3
   clang-14 libclang-rt-14-dev libbenchmark-dev chromium)
 
 say() { echo "== $*" >&2; }

@@ -18,6 +18,7 @@
 #include "pictures.h"
 #include "small_disk.h"
 #include "support/feed_server.h"
+#include "support/picture_bytes.h"
 #include "trace_reader.h"
 
 namespace tc {
@@ -313,6 +314,10 @@ std::vector<FaultCase> cases() {
                   {{"tarvikclima/img/cut.png", sourcePng.substr(0, sourcePng.size() / 2)}}),
       pictureCase("PngDeclaring60000Square", "{{BASE}}" + img + "huge.png",
                   {{"tarvikclima/img/huge.png", test::pngDeclaring(60000, 60000)}}),
+      pictureCase("JpegHidingItsSize", "{{BASE}}" + img + "hiding.jpg",
+                  {{"tarvikclima/img/hiding.jpg", test::jpegHidingItsSize()}}),
+      pictureCase("GifHidingItsSize", "{{BASE}}" + img + "hiding.gif",
+                  {{"tarvikclima/img/hiding.gif", test::gifHidingItsSize()}}),
       pictureCase("GifOf2000Frames", "{{BASE}}" + img + "many.gif",
                   {{"tarvikclima/img/many.gif", test::gifOfFrames(2000)}}, {}, "0.5 0.5"),
       socialCase("SocialLinksUnsafe",

@@ -3,13 +3,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/sdl/textured_image.h"
+#include "fault/pictures.h"
 #include "support/feed_server.h"
+#include "support/picture_bytes.h"
 
 namespace tc {
 namespace {
@@ -32,24 +36,6 @@ std::string savedPicture(int w, int h, bool jpeg, const std::filesystem::path& s
   else IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
   return readFile(file);
-}
-
-void putBigEndian32(std::string& b, size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (24 - 8 * i));
-}
-
-/// A 3 x 2 GIF with a global palette of two colours; `frameW` x `frameH` is what its one
-/// frame declares.
-std::string gif(int frameW = 3, int frameH = 2) {
-  std::string b = "GIF89a";
-  b += {3, 0, 2, 0, char(0x80), 0, 0};             // screen 3 x 2, palette of 2
-  b += {0, char(255), 0, char(255), char(255), 0};  // lime, yellow
-  b += {0x21, char(0xF9), 4, 0, 0, 0, 0, 0};        // graphic control extension
-  b += {0x2C, 0, 0, 0, 0, char(frameW & 255), char(frameW >> 8), char(frameH & 255),
-        char(frameH >> 8), 0};
-  b += {2, 2, 0x44, 0x01, 0};  // LZW data: six pixels of colour 0
-  b += ";";
-  return b;
 }
 
 /// A software renderer on a small surface: real textures, no display needed.
@@ -76,7 +62,7 @@ struct ImageLoaderTest : ::testing::Test {
 TEST_F(ImageLoaderTest, PicturesArriveWithTheirSizes) {
   root.write("a.png", savedPicture(30, 20, false, root.path()));
   root.write("b.jpg", savedPicture(16, 8, true, root.path()));
-  root.write("c.gif", gif());
+  root.write("c.gif", test::gif());
   test::FeedServer server(root.path(), {"*=delay:200"});
   RemoteImageLoader loader(renderer);
   struct Case {
@@ -105,49 +91,91 @@ TEST_F(ImageLoaderTest, PicturesArriveWithTheirSizes) {
   }
 }
 
-TEST_F(ImageLoaderTest, BadPicturesFailWithoutDecoding) {
+TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
   const std::string png = savedPicture(40, 40, false, root.path());
-  const std::string jpeg = savedPicture(16, 16, true, root.path());
-  auto pngOf = [&](std::uint32_t w, std::uint32_t h) {
-    std::string b = png;  // the header's checksum no longer matches: no decoder may see it
-    putBigEndian32(b, 16, w);
-    putBigEndian32(b, 20, h);
-    return b;
-  };
-  std::string hugeJpeg = jpeg;
-  const size_t sof = hugeJpeg.find("\xFF\xC0");
-  ASSERT_NE(sof, std::string::npos);
-  hugeJpeg.replace(sof + 5, 4, "\xEA\x60\xEA\x60");  // 60000 x 60000
   struct Case {
-    const char* what;
-    std::string file, bytes;
+    const char* file;
+    std::string bytes;
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"truncated PNG", "cut.png", png.substr(0, png.size() / 2)},
-      {"PNG signature only", "sig.png", png.substr(0, 8)},
-      {"text served as a picture", "text.png", "[SYS]\nestado=1\n"},
-      {"PNG declaring 60000 x 60000", "huge.png", pngOf(60000, 60000)},
-      {"PNG side above 8192", "wide.png", pngOf(8193, 1)},
-      {"PNG area above 16 megapixels", "area.png", pngOf(5000, 4000)},
-      {"PNG declaring 0 x 0", "zero.png", pngOf(0, 0)},
-      {"JPEG declaring 60000 x 60000", "huge.jpg", hugeJpeg},
-      {"GIF frame of 65535 x 65535 in a small screen", "frame.gif", gif(65535, 65535)},
-      {"empty body", "empty.png", ""},
+      {"cut.png", png.substr(0, png.size() / 2), "cut short"},
+      {"text.png", "[SYS]\nestado=1\n", "not a PNG, JPEG or GIF"},
+      {"huge.png", test::pngDeclaring(60000, 60000), "more than 16384 per side"},
+      {"hiding.jpg", test::jpegHidingItsSize(), "cut short"},
+      {"hiding.gif", test::gifHidingItsSize(), "GIF"},
+      {"empty.png", "", "not a PNG, JPEG or GIF"},
+      {"big.png", std::string((32 << 20) + 1, 'x'), "more than 32 MiB of body"},
   };
   for (const Case& c : cases) root.write(c.file, c.bytes);
   test::FeedServer server(root.path(), {"/e500.png=status:500"});
-  RemoteImageLoader loader(renderer);
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  RemoteImageOptions options;
+  options.report = [&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    lines.push_back(line);
+  };
+  RemoteImageLoader loader(renderer, options);
+  std::vector<std::pair<std::string, std::string>> expected;  // link, reason
+  for (const Case& c : cases) expected.emplace_back(server.url(std::string("/") + c.file), c.reason);
+  expected.emplace_back(server.url("/missing.png"), "the server answered 404");
+  expected.emplace_back(server.url("/e500.png"), "the server answered 500");
+  expected.emplace_back("file:///etc/passwd", "not an http or https link");
+  expected.emplace_back("not a\x1b[2Jlink", "not an http or https link");
   std::vector<ImagePtr> handles;
-  for (const Case& c : cases) handles.push_back(loader.load(server.url("/" + c.file), c.file, {}));
-  const std::vector<std::string> badLinks = {server.url("/missing.png"), server.url("/e500.png"),
-                                             "", "file:///etc/passwd", "not a link"};
-  for (const std::string& link : badLinks) handles.push_back(loader.load(link, "x", {}));
+  for (const auto& [link, reason] : expected) handles.push_back(loader.load(link, "x", {}));
+  handles.push_back(loader.load("", "x", {}));  // names nothing, says nothing
   loader.finishAll();
-  for (size_t i = 0; i < handles.size(); ++i) {
-    SCOPED_TRACE(i < cases.size() ? cases[i].what : badLinks[i - cases.size()].c_str());
-    EXPECT_EQ(handles[i]->frameHeight(), 0);
-    EXPECT_EQ(handles[i]->frameWidth(), 0);
-    EXPECT_EQ(textured(handles[i]).texture(), nullptr);
+  for (const ImagePtr& h : handles) {
+    EXPECT_EQ(h->frameHeight(), 0);
+    EXPECT_EQ(h->frameWidth(), 0);
+    EXPECT_EQ(textured(h).texture(), nullptr);
+  }
+  ASSERT_EQ(lines.size(), expected.size());
+  std::sort(lines.begin(), lines.end());
+  for (auto [link, reason] : expected) {
+    SCOPED_TRACE(link);
+    for (char& c : link) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    const std::string start = "tarvik-clima: picture " + link + " not shown: ";
+    const auto line = std::lower_bound(lines.begin(), lines.end(), start);
+    ASSERT_NE(line, lines.end());
+    EXPECT_TRUE(line->starts_with(start)) << *line;
+    EXPECT_NE(line->find(reason), std::string::npos) << *line;
+  }
+}
+
+TEST_F(ImageLoaderTest, LargePicturesShowAtTheirSizeFromTexturesOfTheDisplaysSize) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    int density, width, height, textureWidth, textureHeight;
+  };
+  const std::string photo = test::encodeJpeg(4000, 3000, test::halves(4000));
+  const std::vector<Case> cases = {
+      {"chart.png", test::encodePng(480, 9000, test::halves(480)), 1, 480, 9000, 480, 9000},
+      {"noise.png", test::encodePng(2600, 2050, test::noise, {.compression = 0}), 1, 2600, 2050,
+       480, 378},
+      {"photo.jpg", photo, 1, 4000, 3000, 480, 360},
+      {"photo.jpg", photo, 2, 4000, 3000, 960, 720},
+  };
+  ASSERT_GT(cases[1].bytes.size(), 20u << 20);
+  for (const Case& c : cases) root.write(c.file, c.bytes);
+  test::FeedServer server(root.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " at a density of " + std::to_string(c.density));
+    RemoteImageOptions options;
+    options.pixelDensity = c.density;
+    RemoteImageLoader loader(renderer, options);
+    const ImagePtr h = loader.load(server.url(std::string("/") + c.file), "s1", {});
+    loader.finishAll();
+    EXPECT_EQ(h->frameWidth(), c.width);
+    EXPECT_EQ(h->frameHeight(), c.height);
+    int w = 0, hh = 0;
+    ASSERT_NE(textured(h).texture(), nullptr);
+    SDL_QueryTexture(textured(h).texture(), nullptr, nullptr, &w, &hh);
+    EXPECT_EQ(w, c.textureWidth);
+    EXPECT_EQ(hh, c.textureHeight);
   }
 }
 

@@ -1,15 +1,20 @@
 #include "platform/net/image_loader.h"
 
-#include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "platform/net/image_header.h"
+#include "platform/draw.h"
+#include "platform/net/picture_decoder.h"
 #include "platform/net/picture_link.h"
 #include "platform/net/transfer.h"
 #include "platform/sdl/textured_image.h"
@@ -17,13 +22,20 @@
 namespace tc {
 namespace {
 
-constexpr std::uint32_t kMaxSide = 8192;
-constexpr std::uint64_t kMaxPixels = 16u << 20;
-/// The most that all decoded pictures of a run may take together, at 4 bytes a pixel.
+/// The most a picture's body may hold.
+constexpr std::size_t kMaxPictureBytes = 32u << 20;
+/// The most that the decoded pictures of a run may hold together at a pixel density of 1, at
+/// 4 bytes a pixel; it grows with the square of the density. Pictures are decoded at the
+/// display's size, so that only a hostile feed comes near it.
 constexpr std::uint64_t kDecodedBudgetBytes = 256u << 20;
-/// Connections to one server at a time; the other loads wait for a free connection, all of
-/// them still under way at once.
-constexpr long kConnectionsPerHost = 8;
+/// Bytes of pixels uploaded as textures in one frame.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+/// The longest one picture may take to decode.
+constexpr auto kDecodeTimeLimit = std::chrono::seconds(3);
+/// The longest texture side where the renderer states no limit.
+constexpr std::uint32_t kMaxTextureSide = 16384;
+/// Threads that decode pictures, so that one slow picture never holds up the others.
+constexpr unsigned kDecodeThreads = 3;
 
 /// One downloaded picture, shared by every handle of its link. Touched on the frame loop's
 /// thread only.
@@ -49,33 +61,40 @@ class RemotePicture : public TexturedImage {
   int frames_;
 };
 
-SDL_Surface* decodeAs(PictureFormat format, SDL_RWops* rw) {
-  switch (format) {
-    case PictureFormat::png: return IMG_LoadPNG_RW(rw);
-    case PictureFormat::jpeg: return IMG_LoadJPG_RW(rw);
-    case PictureFormat::gif: return IMG_LoadGIF_RW(rw);
-  }
-  return nullptr;
+/// Makes every pixel of the top-left pixel's colour transparent.
+void keyOutBackground(DecodedPicture& p) {
+  if (p.argb.empty()) return;
+  const std::uint32_t corner = p.argb[0];
+  for (std::uint32_t& pixel : p.argb)
+    if (pixel == corner) pixel &= 0x00FFFFFF;
 }
 
-/// Decodes into ARGB8888 with the decoder of the format; null when the bytes do not decode.
-SDL_Surface* decode(PictureFormat format, const std::string& bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* raw = decodeAs(format, rw);
-  SDL_RWclose(rw);
-  if (!raw) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  return argb;
+/// A link as it may stand in one line of standard error: no control characters, not too long.
+std::string printable(std::string_view link) {
+  constexpr size_t kShown = 200;
+  std::string out;
+  for (char c : link.substr(0, kShown))
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  if (link.size() > kShown) out += "...";
+  return out;
 }
 
-/// Makes the colour of the top-left pixel transparent.
-void keyOutBackground(SDL_Surface* s) {
-  if (s->w == 0 || s->h == 0 || SDL_LockSurface(s) != 0) return;
-  const Uint32 corner = *static_cast<const Uint32*>(s->pixels);
-  SDL_UnlockSurface(s);
-  SDL_SetColorKey(s, SDL_TRUE, corner);
+void reportToStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+/// What a picture transfer adds to the rules of every download: HTTP/2 over TLS, where a
+/// transfer waits for a connection that can carry several pictures at once rather than
+/// opening one of its own. Plain HTTP cannot, so its transfers never wait.
+bool setPictureOptions(CURL* easy, const std::string& url) {
+  const long wait = url.starts_with("https:") ? 1 : 0;
+  return curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_2TLS}) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PIPEWAIT, wait) == CURLE_OK;
+}
+
+/// Why a transfer that ended gave no body to decode; empty when it did.
+std::string transferRefusal(CURLcode result, const BodyBuffer& body) {
+  if (body.tooLarge) return "more than " + std::to_string(body.limit >> 20) + " MiB of body";
+  if (result != CURLE_OK) return curl_easy_strerror(result);
+  return {};
 }
 
 }  // namespace
@@ -86,14 +105,26 @@ struct RemoteImageLoader::Impl {
     std::string url;
     ImageLoadSettings settings;
   };
-  /// A finished load: the decoded picture, or null when it failed.
+  /// A finished load: the decoded picture, or nothing when it failed.
   struct Arrival {
     size_t id;
-    SDL_Surface* surface;
+    std::optional<DecodedPicture> picture;
   };
   struct Download {
     Job job;
     BodyBuffer body;
+  };
+  /// A downloaded body waiting for a decode thread.
+  struct Decode {
+    Job job;
+    std::string bytes;
+    long status;
+  };
+  /// A decoded picture on its way into a texture, some rows at a time.
+  struct Upload {
+    Arrival arrival;
+    SDL_Texture* texture = nullptr;
+    std::uint32_t rowsDone = 0;
   };
   struct Link {
     std::shared_ptr<Picture> picture;
@@ -102,43 +133,57 @@ struct RemoteImageLoader::Impl {
   };
 
   SDL_Renderer* renderer;
-  int maxTextureWidth = 0, maxTextureHeight = 0;  // 0: no limit
+  RemoteImageOptions options;
+  PictureLimits limits;
+  std::uint64_t decodedBudget;
 
   // The frame loop's thread only.
   std::map<std::string, size_t> linkIds;
   std::vector<Link> links;
+  std::deque<Upload> uploads;
 
-  // Shared with the worker, under `mutex`.
+  // Shared with the threads, under `mutex`.
   std::mutex mutex;
-  std::condition_variable settled;
+  std::condition_variable settled, decodable;
   std::vector<Job> toStart;
+  std::deque<Decode> toDecode;
   std::vector<Arrival> arrived;
   size_t unsettled = 0;
-  bool stopping = false;
+  std::uint64_t decodedBytes = 0;
+  std::atomic<bool> stopping = false;
 
-  // The worker only, once started.
+  // The transfer thread only, once started.
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Download>> downloads;
-  std::uint64_t decodedBytes = 0;
-  std::thread worker;
+  std::thread transfers;
+  std::vector<std::thread> decoders;
 
-  explicit Impl(SDL_Renderer* r) : renderer(r) {
+  Impl(SDL_Renderer* r, RemoteImageOptions o) : renderer(r), options(std::move(o)) {
+    if (!options.report) options.report = reportToStderr;
+    const int density = std::max(1, options.pixelDensity);
+    decodedBudget = kDecodedBudgetBytes * density * density;
+    limits.maxPixelWidth = static_cast<std::uint32_t>(kContentWidth) * density;
+    limits.maxPixelHeight = kMaxTextureSide;
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
-      maxTextureWidth = info.max_texture_width;
-      maxTextureHeight = info.max_texture_height;
+      if (info.max_texture_width > 0)
+        limits.maxPixelWidth = std::min<std::uint32_t>(limits.maxPixelWidth, info.max_texture_width);
+      if (info.max_texture_height > 0)
+        limits.maxPixelHeight = std::min<std::uint32_t>(limits.maxPixelHeight, info.max_texture_height);
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // loads the decoders here, not on the worker
+    limits.cancelled = &stopping;
     initCurl();
     multi = curl_multi_init();
     if (!multi) return;  // every load then fails at once
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
-    worker = std::thread([this] { run(); });
+    curl_multi_setopt(multi, CURLMOPT_PIPELINING, long{CURLPIPE_MULTIPLEX});
+    transfers = std::thread([this] { runTransfers(); });
+    for (unsigned i = 0; i < kDecodeThreads; ++i) decoders.emplace_back([this] { runDecodes(); });
   }
 
   ~Impl() {
-    if (multi) stopWorker();
-    for (const Arrival& a : arrived) SDL_FreeSurface(a.surface);
+    if (multi) stop();
+    for (Upload& u : uploads)
+      if (u.texture) SDL_DestroyTexture(u.texture);
     // Handles may outlive the renderer's textures: they go back to drawing nothing.
     for (Link& link : links) {
       if (link.picture->texture) SDL_DestroyTexture(link.picture->texture);
@@ -146,13 +191,17 @@ struct RemoteImageLoader::Impl {
     }
   }
 
-  void stopWorker() {
+  /// Cancels every transfer and decode under way and waits for the threads, which notice it
+  /// between two rows of a picture or two turns of libcurl.
+  void stop() {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
+    decodable.notify_all();
     curl_multi_wakeup(multi);
-    worker.join();
+    transfers.join();
+    for (std::thread& t : decoders) t.join();
     for (auto& [easy, download] : downloads) {
       curl_multi_remove_handle(multi, easy);
       curl_easy_cleanup(easy);
@@ -177,7 +226,7 @@ struct RemoteImageLoader::Impl {
   void start(Job job) {
     std::lock_guard lock(mutex);
     if (!multi) {
-      arrived.push_back({job.id, nullptr});
+      arrived.push_back({job.id, std::nullopt});
       return;
     }
     ++unsettled;
@@ -185,24 +234,44 @@ struct RemoteImageLoader::Impl {
     curl_multi_wakeup(multi);
   }
 
-  void pump() {
-    std::vector<Arrival> batch;
+  // ---- The frame loop's thread. ----
+
+  void pump(size_t budget) {
     {
       std::lock_guard lock(mutex);
-      batch.swap(arrived);
+      for (Arrival& a : arrived)
+        if (a.picture) uploads.push_back({std::move(a), nullptr, 0});
+      arrived.clear();
     }
-    for (const Arrival& a : batch) upload(links[a.id], a.surface);
+    while (!uploads.empty() && budget > 0) {
+      if (uploadRows(uploads.front(), &budget)) uploads.pop_front();
+    }
   }
 
-  void upload(Link& link, SDL_Surface* surface) {
-    if (!surface) return;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (texture) {
-      SDL_SetTextureScaleMode(texture, link.settings.smooth ? SDL_ScaleModeLinear
-                                                            : SDL_ScaleModeNearest);
-      *link.picture = Picture{surface->w, surface->h, texture};
+  /// Uploads rows of `u` within the budget; true once the picture is up or has failed.
+  bool uploadRows(Upload& u, size_t* budget) {
+    const DecodedPicture& p = *u.arrival.picture;
+    const int w = static_cast<int>(p.pixelWidth), h = static_cast<int>(p.pixelHeight);
+    if (!u.texture) {
+      u.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!u.texture) return true;
     }
-    SDL_FreeSurface(surface);
+    const size_t rowBytes = size_t{4} * p.pixelWidth;
+    const auto rows = static_cast<std::uint32_t>(
+        std::clamp<size_t>(*budget / rowBytes, 1, p.pixelHeight - u.rowsDone));
+    const SDL_Rect band{0, static_cast<int>(u.rowsDone), w, static_cast<int>(rows)};
+    SDL_UpdateTexture(u.texture, &band, p.argb.data() + size_t{u.rowsDone} * p.pixelWidth,
+                      static_cast<int>(rowBytes));
+    u.rowsDone += rows;
+    *budget -= std::min(*budget, rows * rowBytes);
+    if (u.rowsDone < p.pixelHeight) return false;
+    Link& link = links[u.arrival.id];
+    SDL_SetTextureScaleMode(u.texture, link.settings.smooth ? SDL_ScaleModeLinear
+                                                            : SDL_ScaleModeNearest);
+    *link.picture = Picture{static_cast<int>(p.width), static_cast<int>(p.height), u.texture};
+    u.texture = nullptr;
+    return true;
   }
 
   void finishAll() {
@@ -210,17 +279,16 @@ struct RemoteImageLoader::Impl {
       std::unique_lock lock(mutex);
       settled.wait(lock, [this] { return unsettled == 0; });
     }
-    pump();
+    pump(SIZE_MAX);
   }
 
-  // ---- The worker thread. ----
+  // ---- The transfer thread. ----
 
-  void run() {
-    while (true) {
+  void runTransfers() {
+    while (!stopping) {
       std::vector<Job> jobs;
       {
         std::lock_guard lock(mutex);
-        if (stopping) return;
         jobs.swap(toStart);
       }
       for (Job& job : jobs) begin(std::move(job));
@@ -235,12 +303,16 @@ struct RemoteImageLoader::Impl {
 
   void begin(Job job) {
     auto download = std::make_unique<Download>(Download{std::move(job), {}});
-    CURL* easy = loaderTakesLink(download->job.url)
-                     ? newTransfer(download->job.url, &download->body)
-                     : nullptr;
-    if (!easy || curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (!loaderTakesLink(download->job.url))
+      return fail(download->job, "not an http or https link");
+    download->body.limit = kMaxPictureBytes;
+    TransferLimits time;
+    time.total = options.transferLimit;  // a slow link ends and frees its place
+    CURL* easy = newTransfer(download->job.url, &download->body, time);
+    if (!easy || !setPictureOptions(easy, download->job.url) ||
+        curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
-      settle(download->job.id, nullptr);
+      fail(download->job, "the transfer could not start");
       return;
     }
     downloads.emplace(easy, std::move(download));
@@ -250,42 +322,77 @@ struct RemoteImageLoader::Impl {
     auto it = downloads.find(easy);
     std::unique_ptr<Download> download = std::move(it->second);
     downloads.erase(it);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
-    SDL_Surface* surface =
-        transferComplete(result, download->body) ? checkAndDecode(download->body.bytes) : nullptr;
-    if (surface && download->job.settings.removeBackground) keyOutBackground(surface);
-    settle(download->job.id, surface);
+    const std::string refusal = transferRefusal(result, download->body);
+    if (!refusal.empty()) return fail(download->job, refusal);
+    {
+      std::lock_guard lock(mutex);
+      toDecode.push_back({std::move(download->job), std::move(download->body.bytes), status});
+    }
+    decodable.notify_one();
   }
 
-  bool fits(const PictureHeader& h) const {
-    const std::uint64_t pixels = std::uint64_t{h.width} * h.height;
-    return h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide &&
-           pixels <= kMaxPixels && pixels * 4 <= kDecodedBudgetBytes - decodedBytes &&
-           (maxTextureWidth <= 0 || h.width <= std::uint32_t(maxTextureWidth)) &&
-           (maxTextureHeight <= 0 || h.height <= std::uint32_t(maxTextureHeight));
+  // ---- The decode threads. ----
+
+  void runDecodes() {
+    for (;;) {
+      std::unique_lock lock(mutex);
+      decodable.wait(lock, [this] { return stopping || !toDecode.empty(); });
+      if (stopping) return;
+      Decode d = std::move(toDecode.front());
+      toDecode.pop_front();
+      lock.unlock();
+      decode(d);
+    }
   }
 
-  /// The size comes from the header before a decoder runs, because the decoders allocate
-  /// whatever a picture declares.
-  SDL_Surface* checkAndDecode(const std::string& bytes) {
-    const std::optional<PictureHeader> header = readPictureHeader(bytes);
-    if (!header || !fits(*header)) return nullptr;
-    SDL_Surface* surface = decode(header->format, bytes);
-    if (surface) decodedBytes += std::uint64_t{header->width} * header->height * 4;
-    return surface;
-  }
-
-  void settle(size_t id, SDL_Surface* surface) {
+  void decode(const Decode& d) {
+    PictureLimits l = limits;
+    l.frames = static_cast<std::uint32_t>(std::max(1, d.job.settings.frames));
+    l.deadline = std::chrono::steady_clock::now() + kDecodeTimeLimit;
+    DecodeResult r = decodePicture(d.bytes, l);
+    if (!r.picture) {
+      const bool answered = d.status == 0 || d.status == 200;
+      return fail(d.job, r.refusal + (answered ? "" : " (the server answered " +
+                                                         std::to_string(d.status) + ")"));
+    }
+    if (d.job.settings.removeBackground) keyOutBackground(*r.picture);
+    const std::uint64_t bytes = r.picture->argb.size() * std::uint64_t{4};
     std::lock_guard lock(mutex);
-    arrived.push_back({id, surface});
+    if (bytes > decodedBudget - decodedBytes) {
+      r.picture.reset();
+      report(d.job, "the pictures of this run would take more than " +
+                        std::to_string(decodedBudget >> 20) + " MiB");
+    } else {
+      decodedBytes += bytes;
+    }
+    settleLocked({d.job.id, std::move(r.picture)});
+  }
+
+  void fail(const Job& job, const std::string& reason) {
+    report(job, reason);
+    std::lock_guard lock(mutex);
+    settleLocked({job.id, std::nullopt});
+  }
+
+  /// One line on what was refused; an empty link names nothing and says nothing.
+  void report(const Job& job, const std::string& reason) {
+    if (stopping || job.url.empty()) return;
+    options.report("tarvik-clima: picture " + printable(job.url) + " not shown: " + reason);
+  }
+
+  void settleLocked(Arrival a) {
+    arrived.push_back(std::move(a));
     --unsettled;
     settled.notify_all();
   }
 };
 
-RemoteImageLoader::RemoteImageLoader(SDL_Renderer* renderer)
-    : impl_(std::make_unique<Impl>(renderer)) {}
+RemoteImageLoader::RemoteImageLoader(SDL_Renderer* renderer, RemoteImageOptions options)
+    : impl_(std::make_unique<Impl>(renderer, std::move(options))) {}
 
 RemoteImageLoader::~RemoteImageLoader() = default;
 
@@ -294,7 +401,7 @@ ImagePtr RemoteImageLoader::load(const std::string& url, const std::string& name
   return impl_->load(url, name, settings);
 }
 
-void RemoteImageLoader::pump() { impl_->pump(); }
+void RemoteImageLoader::pump() { impl_->pump(kUploadBytesPerFrame); }
 
 void RemoteImageLoader::finishAll() { impl_->finishAll(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,17 +10,30 @@
 
 namespace tc {
 
-/// Downloads remote pictures in the background, checks and decodes them off the frame loop's
-/// thread, and uploads them as textures in pump(), on the frame loop's thread.
+struct RemoteImageOptions {
+  /// Output pixels per unit: pictures are decoded up to 480 units times this wide.
+  int pixelDensity = 1;
+  /// The longest a picture's transfer may take, however steadily it trickles in.
+  std::chrono::seconds transferLimit{20};
+  /// Gets one line for every picture that is not shown, naming its link and the reason;
+  /// standard error when unset.
+  std::function<void(const std::string&)> report;
+};
+
+/// Downloads remote pictures in the background, all at once, decodes them on a small pool of
+/// threads straight to the size at which the display can show them, and uploads them as
+/// textures in pump(), on the frame loop's thread, a frame's share at a time.
 class RemoteImageLoader : public ImageLoader {
  public:
-  explicit RemoteImageLoader(SDL_Renderer* renderer);
+  explicit RemoteImageLoader(SDL_Renderer* renderer, RemoteImageOptions options = {});
+  /// Cancels the transfers and decodes still under way, at once.
   ~RemoteImageLoader() override;
   ImagePtr load(const std::string& url, const std::string& name,
                 const ImageLoadSettings& settings) override;
-  /// Hands the pictures that arrived since the last call to their handles. Once a frame.
+  /// Hands the pictures that arrived to their handles, uploading at most a frame's share of
+  /// pixels; a larger picture shows once the last of its rows is up. Once a frame.
   void pump();
-  /// Blocks until every load has arrived or failed, then pumps.
+  /// Blocks until every load has arrived or failed, then uploads them all.
   void finishAll();
 
  private:

@@ -14,7 +14,7 @@ constexpr long kMaxRedirects = 3;
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<BodyBuffer*>(user);
   const size_t n = size * count;
-  if (n > kMaxBodyBytes - body->bytes.size()) {
+  if (n > body->limit - body->bytes.size()) {
     body->tooLarge = true;
     return 0;
   }

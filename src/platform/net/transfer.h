@@ -11,10 +11,11 @@ namespace tc {
 /// anything larger is refused while it arrives, so that a hostile server cannot fill memory.
 inline constexpr std::size_t kMaxBodyBytes = 4u << 20;
 
-/// The body of one transfer as it arrives, cut off at kMaxBodyBytes.
+/// The body of one transfer as it arrives, cut off at `limit` bytes.
 struct BodyBuffer {
   std::string bytes;
   bool tooLarge = false;
+  std::size_t limit = kMaxBodyBytes;
 };
 
 /// How long a transfer may take. The defaults end a dead server quickly; a transfer with a
