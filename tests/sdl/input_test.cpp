@@ -31,13 +31,25 @@ SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
   return e;
 }
 
+/// A letter key by its meaning on the layout, held with `mod`.
+SDL_Event letter(SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
 TEST(SdlInput, TranslatesPointerTouchAndKeys) {
   using K = InputEvent::Kind;
   struct Case {
     const char* what;
     SDL_Event in;
     std::optional<InputEvent> out;
+    bool quit = false;
   };
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
   const std::vector<Case> cases = {
       {"mouse move", mouse(SDL_MOUSEMOTION, 10, 20), InputEvent{K::move, 10, 20, true}},
       {"mouse down", mouse(SDL_MOUSEBUTTONDOWN, 5, 6), InputEvent{K::down, 5, 6, true}},
@@ -52,12 +64,19 @@ TEST(SdlInput, TranslatesPointerTouchAndKeys) {
       {"finger up", finger(SDL_FINGERUP, 1, 0), InputEvent{K::up, 480, 0, true}},
       {"backspace", key(SDL_SCANCODE_BACKSPACE), InputEvent{K::back, 0, 0, false}},
       {"android back", key(SDL_SCANCODE_AC_BACK), InputEvent{K::back, 0, 0, false}},
+      {"escape", key(SDL_SCANCODE_ESCAPE), InputEvent{K::back, 0, 0, false}},
       {"held backspace repeats nothing", key(SDL_SCANCODE_BACKSPACE, 1), std::nullopt},
       {"other key", key(SDL_SCANCODE_A), std::nullopt},
+      {"window closed", quit, std::nullopt, true},
+      {"ctrl+q", letter(SDLK_q, KMOD_LCTRL), std::nullopt, true},
+      {"ctrl+w", letter(SDLK_w, KMOD_RCTRL), std::nullopt, true},
+      {"q alone", letter(SDLK_q, KMOD_NONE), std::nullopt},
+      {"shift+w", letter(SDLK_w, KMOD_LSHIFT), std::nullopt},
+      {"ctrl+a", letter(SDLK_a, KMOD_LCTRL), std::nullopt},
   };
   for (const Case& c : cases) {
     SdlInput got = translateEvent(c.in);
-    EXPECT_FALSE(got.quit) << c.what;
+    EXPECT_EQ(got.quit, c.quit) << c.what;
     ASSERT_EQ(got.event.has_value(), c.out.has_value()) << c.what;
     if (!c.out) continue;
     EXPECT_EQ(got.event->kind, c.out->kind) << c.what;
@@ -65,9 +84,6 @@ TEST(SdlInput, TranslatesPointerTouchAndKeys) {
     EXPECT_NEAR(got.event->x, c.out->x, 1e-3) << c.what;
     EXPECT_NEAR(got.event->y, c.out->y, 1e-3) << c.what;
   }
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  EXPECT_TRUE(translateEvent(quit).quit);
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ SdlInput finger(InputEvent::Kind kind, const SDL_TouchFingerEvent& f) {
 
 }  // namespace
 
+bool isBackKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_BACKSPACE || key.scancode == SDL_SCANCODE_ESCAPE ||
+         key.scancode == SDL_SCANCODE_AC_BACK;
+}
+
+bool isQuitKey(const SDL_Keysym& key) {
+  // By the key's letter, not its place, so that Ctrl+Q is Q on every keyboard layout.
+  return (key.mod & KMOD_CTRL) && (key.sym == SDLK_q || key.sym == SDLK_w);
+}
+
 SdlInput translateEvent(const SDL_Event& e) {
   using K = InputEvent::Kind;
   switch (e.type) {
@@ -34,9 +44,8 @@ SdlInput translateEvent(const SDL_Event& e) {
       return finger(K::up, e.tfinger);
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
-          e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-        return {false, InputEvent{K::back, 0, 0, false}};
+      if (isQuitKey(e.key.keysym)) return {true, std::nullopt};
+      if (isBackKey(e.key.keysym)) return {false, InputEvent{K::back, 0, 0, false}};
       break;
     default:
       break;

@@ -14,11 +14,15 @@ struct SdlInput {
   std::optional<InputEvent> event;  ///< pointer or Back key, in logical units
 };
 
+/// Backspace, Escape and the Android back key: the Back key of the app.
+bool isBackKey(const SDL_Keysym& key);
+/// Ctrl+Q and Ctrl+W: end the app, as closing the window does.
+bool isQuitKey(const SDL_Keysym& key);
+
 /// Translates an SDL event into the runtime's input. Mouse coordinates arrive in logical
 /// units already (the renderer's logical size maps them); touch coordinates arrive as
 /// fractions of the logical screen. A touch is taken once: the mouse events SDL makes up
-/// from it are skipped. Backspace and the Android back key are the Back key; auto-repeat
-/// does not press it again.
+/// from it are skipped. A held key does not press Back again.
 SdlInput translateEvent(const SDL_Event& e);
 
 /// Takes every pending SDL event and appends the app's input to `input`. True when the user
