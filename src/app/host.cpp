@@ -6,6 +6,7 @@
 
 #include "app/plan.h"
 #include "app/preview.h"
+#include "app/screens.h"
 #include "assets/manifest.h"
 #include "check/check_command.h"
 #include "feed/app_state.h"
@@ -140,7 +141,8 @@ int run(const Plan& plan) {
 int runApp(const CommandLine& commandLine, const std::string& version) {
   if (!commandLine.error.empty()) return fail(kUsageError, commandLine.error);
   if (commandLine.options.help) {
-    std::cout << usage();
+    std::cout << usage({commandLine.defaultServer, FileStorage::defaultDir().string(),
+                        startScreenNames(tarvikScreens(commandLine.defaultServer))});
     return 0;
   }
   if (commandLine.options.version) {

@@ -20,4 +20,7 @@ struct Plan {
 /// plan; "" when all is well, else the one line that says what is wrong.
 std::string checkPlan(Plan& plan);
 
+/// The screens that --start takes: every screen after the two start screens.
+std::vector<std::string> startScreenNames(const std::vector<ScreenDef>& screens);
+
 }  // namespace tc

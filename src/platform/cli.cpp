@@ -43,6 +43,32 @@ std::optional<Screenshot> parseScreenshot(std::string_view s) {
   return Screenshot{*frame, std::string(s.substr(colon + 1))};
 }
 
+/// An option that takes a value: its name and what the error line says it takes.
+struct ValueOption {
+  const char* name;
+  const char* expected;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--server", "an http or https URL"},
+    {"--storage", "a folder"},
+    {"--frames", "a whole number of frames, 0 or more"},
+    {"--input", "a file"},
+    {"--screenshot", "a frame number and a file, as N:FILE"},
+    {"--trace", "a file"},
+    {"--date", "a date as YYYY-MM-DD"},
+    {"--start", "a screen name"},
+    {"--scale", "a whole number from 1 to 4"},
+    {"--check", "a feed file"},
+    {"--preview", "a folder"},
+};
+
+const ValueOption* valueOption(const std::string& name) {
+  for (const ValueOption& v : kValueOptions)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
 /// Applies one option that takes a value; false when the value is bad.
 bool applyValue(Options& o, const std::string& name, const std::string& value) {
   if (name == "--server") {
@@ -51,6 +77,11 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
   }
   if (name == "--frames") return bool(o.frames = parseCount(value));
   if (name == "--date") return bool(o.date = parseDate(value));
+  if (name == "--scale") {
+    auto n = parseCount(value);
+    o.scale = n.value_or(0);
+    return n && *n >= 1 && *n <= kMaxScale;
+  }
   if (name == "--screenshot") {
     auto shot = parseScreenshot(value);
     if (shot) o.screenshots.push_back(*shot);
@@ -64,14 +95,6 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
                                                          : &o.start;
   *text = value;
   return !value.empty();
-}
-
-bool takesValue(const std::string& name) {
-  for (const char* n : {"--server", "--storage", "--frames", "--input", "--screenshot",
-                        "--trace", "--date", "--start", "--check",
-                        "--preview"})
-    if (name == n) return true;
-  return false;
 }
 
 bool* flag(Options& o, const std::string& name) {
@@ -101,7 +124,8 @@ std::optional<LocalDate> parseDate(std::string_view text) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::string defaultServer) {
   CommandLine cl;
-  cl.options.server = std::move(defaultServer);
+  cl.options.server = defaultServer;
+  cl.defaultServer = std::move(defaultServer);
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
     const size_t eq = name.find('=');
@@ -110,23 +134,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (bool* f = flag(cl.options, name); f && !inlineValue) {
+    if (bool* f = flag(cl.options, name)) {
+      if (inlineValue) {
+        cl.error = name + " takes no value";
+        return cl;
+      }
       *f = true;
       continue;
     }
-    if (!takesValue(name)) {
+    const ValueOption* option = valueOption(name);
+    if (!option) {
       cl.error = "unknown option: " + args[i] + " (see --help)";
       return cl;
     }
+    const std::string takes = name + " takes " + option->expected;
     if (!inlineValue) {
       if (i + 1 == args.size()) {
-        cl.error = "option " + name + " needs a value";
+        cl.error = takes;
         return cl;
       }
       value = args[++i];
     }
     if (!applyValue(cl.options, name, value)) {
-      cl.error = "bad value for " + name + ": \"" + value + "\"";
+      cl.error = takes + ", not \"" + value + "\"";
       return cl;
     }
   }
@@ -134,25 +164,43 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
   return cl;
 }
 
-std::string usage() {
-  return "usage: tarvik-clima [options]\n"
+std::string usage(const UsageDefaults& defaults) {
+  // The screen names, comma-separated, on lines that fit a terminal.
+  std::string screens, line;
+  for (size_t i = 0; i < defaults.screens.size(); ++i) {
+    const std::string word = defaults.screens[i] + (i + 1 < defaults.screens.size() ? "," : "");
+    if (!line.empty() && line.size() + 1 + word.size() > 60) {
+      screens += line + "\n                        ";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  screens += line;
+  return "Usage: tarvik-clima [options]\n"
+         "Shows the weather and news of the publisher's feed in a window.\n\n"
          "  --server URL          base URL of the publisher's server (http or https)\n"
-         "  --storage DIR         app storage folder\n"
+         "                        default: " + defaults.server + "\n"
+         "  --storage DIR         app storage folder, where the feed's local copy is kept\n"
+         "                        default: " + defaults.storage + "\n"
          "  --offline             act as if there were no network\n"
          "  --headless            no window: render offscreen; needs no display\n"
+         "  --scale N             headless: render at N times 480 x 800 (1 to 4; default 1)\n"
          "  --fast                run frames unpaced, each waiting for its downloads\n"
-         "  --frames N            end after N frames\n"
+         "  --frames N            end after N frames (30 frames a second)\n"
          "  --input FILE          scripted input, lines \"FRAME move|down|up|back [X Y]\"\n"
          "  --screenshot N:FILE   write the picture of frame N as PNG (repeatable)\n"
          "  --trace FILE          write the draw trace as JSON Lines\n"
-         "  --date YYYY-MM-DD     the local date that the app sees\n"
-         "  --start SCREEN        enter SCREEN after the start screens\n"
+         "  --date YYYY-MM-DD     the local date that the app sees (default: today)\n"
+         "  --start SCREEN        enter SCREEN after the start screens, one of:\n"
+         "                        " + screens + "\n"
          "  --check FILE          report what the app will make of a feed file, as\n"
          "                        FILE:LINE:COLUMN diagnostics; status 1 on an error\n"
          "  --werror              with --check: warnings count as errors\n"
          "  --preview DIR         headless: every screen, scrolled through, as PNGs plus\n"
          "                        index.html with the diagnostics of --check, in DIR\n"
-         "  --help, --version\n";
+         "  --help                show this help\n"
+         "  --version             show the version\n\n"
+         "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
 }
 
 InputScript parseInputScript(std::string_view text) {

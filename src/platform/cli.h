@@ -15,6 +15,8 @@ struct Screenshot {
   std::string file;
 };
 
+inline constexpr int kMaxScale = 4;
+
 /// The command line of tarvik-clima.
 struct Options {
   std::string server;
@@ -31,20 +33,27 @@ struct Options {
   std::optional<std::string> check;  ///< the feed file to check instead of running the app
   bool werror = false;               ///< the check counts warnings as errors
   std::optional<std::string> preview;  ///< the folder for a preview of every screen
+  int scale = 1;  ///< headless: pixels per unit, 1 to kMaxScale
   bool help = false;
   bool version = false;
 };
 
 /// Parses the arguments after the program name. On a bad option, a missing or bad value or
-/// a bad URL, `error` holds one line saying what is wrong.
+/// a bad URL, `error` holds one line saying what is wrong and what was expected.
 struct CommandLine {
   Options options;
+  std::string defaultServer;  ///< the server when --server is not given
   std::string error;
 };
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
 
+/// What --help shows as defaults and choices.
+struct UsageDefaults {
+  std::string server, storage;
+  std::vector<std::string> screens;  ///< the screens that --start takes
+};
 /// The --help text.
-std::string usage();
+std::string usage(const UsageDefaults& defaults);
 
 /// Scripted input: the events of each frame, in file order.
 struct InputScript {

@@ -106,6 +106,8 @@ TEST_F(Headless, BadCommandLinesGiveOneLineAndStatusTwo) {
       {"--start", "Nowhere"},
       {"--start", "inicio"},
       {"--start", "precarga"},
+      {"--offline=yes"},
+      {"--scale", "5"},
   };
   for (const auto& extra : cases) {
     auto args = base();
@@ -120,6 +122,9 @@ TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
   test::RunResult r = test::runHeadless({"--server", "http://127.0.0.1:1", "--frames", "1"});
   EXPECT_EQ(r.status, 1) << r.stderrText;
   EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  // A scale is for the offscreen picture only: asked of a window, it is a bad command line.
+  r = test::runHeadless({"--scale", "2", "--frames", "1"});
+  EXPECT_EQ(r.status, 2) << r.stderrText;
 }
 
 TEST_F(Headless, FetchesTheFeedFromTheServerAndReachesTheMenu) {

@@ -31,6 +31,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o.date->month, 2);
   EXPECT_EQ(o.date->year, 2024);
   EXPECT_EQ(o.start, "Menu");
+  EXPECT_EQ(parseCommandLine({"--scale=4"}, kDefault).options.scale, 4);
 }
 
 TEST(CommandLine, DefaultsAndFlags) {
@@ -38,6 +39,8 @@ TEST(CommandLine, DefaultsAndFlags) {
   EXPECT_EQ(none.error, "");
   EXPECT_EQ(none.options.server, kDefault);
   EXPECT_FALSE(none.options.headless || none.options.fast || none.options.frames);
+  EXPECT_EQ(none.options.scale, 1);
+  EXPECT_EQ(parseCommandLine({"--server", "http://other/"}, kDefault).defaultServer, kDefault);
   EXPECT_TRUE(parseCommandLine({"--help"}, kDefault).options.help);
   EXPECT_TRUE(parseCommandLine({"--version"}, kDefault).options.version);
 }
@@ -50,23 +53,39 @@ TEST(CommandLine, Errors) {
   const std::vector<Case> cases = {
       {{"--bogus"}, "unknown option: --bogus (see --help)"},
       {{"stray"}, "unknown option: stray (see --help)"},
-      {{"--headless=1"}, "unknown option: --headless=1 (see --help)"},
-      {{"--frames"}, "option --frames needs a value"},
-      {{"--frames", "-1"}, "bad value for --frames: \"-1\""},
-      {{"--frames", "10x"}, "bad value for --frames: \"10x\""},
-      {{"--server", "ftp://host/"}, "bad value for --server: \"ftp://host/\""},
-      {{"--server", "http://"}, "bad value for --server: \"http://\""},
-      {{"--server", "http://a b/"}, "bad value for --server: \"http://a b/\""},
-      {{"--server", "http://u@evil/"}, "bad value for --server: \"http://u@evil/\""},
-      {{"--screenshot", "5"}, "bad value for --screenshot: \"5\""},
-      {{"--screenshot", "x:a.png"}, "bad value for --screenshot: \"x:a.png\""},
-      {{"--screenshot", "5:"}, "bad value for --screenshot: \"5:\""},
-      {{"--date", "2023-02-29"}, "bad value for --date: \"2023-02-29\""},
-      {{"--date", "2024-13-01"}, "bad value for --date: \"2024-13-01\""},
-      {{"--date", "24-1-1"}, "bad value for --date: \"24-1-1\""},
-      {{"--trace", ""}, "bad value for --trace: \"\""},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--offline=yes"}, "--offline takes no value"},
+      {{"--frames"}, "--frames takes a whole number of frames, 0 or more"},
+      {{"--frames", "-1"}, "--frames takes a whole number of frames, 0 or more, not \"-1\""},
+      {{"--frames", "10x"}, "--frames takes a whole number of frames, 0 or more, not \"10x\""},
+      {{"--server", "ftp://host/"}, "--server takes an http or https URL, not \"ftp://host/\""},
+      {{"--server", "http://"}, "--server takes an http or https URL, not \"http://\""},
+      {{"--server", "http://a b/"}, "--server takes an http or https URL, not \"http://a b/\""},
+      {{"--server", "http://u@evil/"},
+       "--server takes an http or https URL, not \"http://u@evil/\""},
+      {{"--screenshot", "5"}, "--screenshot takes a frame number and a file, as N:FILE, not \"5\""},
+      {{"--screenshot", "x:a.png"},
+       "--screenshot takes a frame number and a file, as N:FILE, not \"x:a.png\""},
+      {{"--screenshot=5:"}, "--screenshot takes a frame number and a file, as N:FILE, not \"5:\""},
+      {{"--date", "2023-02-29"}, "--date takes a date as YYYY-MM-DD, not \"2023-02-29\""},
+      {{"--date", "2024-13-01"}, "--date takes a date as YYYY-MM-DD, not \"2024-13-01\""},
+      {{"--date", "24-1-1"}, "--date takes a date as YYYY-MM-DD, not \"24-1-1\""},
+      {{"--trace", ""}, "--trace takes a file, not \"\""},
+      {{"--storage"}, "--storage takes a folder"},
+      {{"--scale", "0"}, "--scale takes a whole number from 1 to 4, not \"0\""},
+      {{"--scale", "5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
+      {{"--scale=2.5"}, "--scale takes a whole number from 1 to 4, not \"2.5\""},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error, c.error);
+}
+
+TEST(CommandLine, HelpShowsTheDefaultsAndTheStartScreens) {
+  const std::string help = usage({"http://feed.example", "/home/ana/.local/share/tarvik-clima",
+                                  {"Menu", "clima_hoy"}});
+  for (const char* shown : {"default: http://feed.example\n",
+                            "default: /home/ana/.local/share/tarvik-clima\n", "Menu, clima_hoy\n",
+                            "--scale N", "--offline", "--version"})
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
 std::string show(const InputScript& s) {
