@@ -37,6 +37,29 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+/// The folders the art is looked for in, in order: next to the binary (a build folder), where
+/// an installed binary finds it from its own folder (a moved installation), and the data
+/// folder it was installed to.
+std::vector<std::filesystem::path> artFolders() {
+  const std::filesystem::path binary = executableFolder();
+  return {binary / "art", binary / TC_ART_FROM_BINARY, TC_INSTALLED_ART};
+}
+
+/// The art's entries from the first of `folders` that holds any; "" or the one line that
+/// says what is missing.
+std::string findArt(const std::vector<std::filesystem::path>& folders,
+                    std::vector<ArtEntry>* entries) {
+  std::string looked;
+  for (const std::filesystem::path& folder : folders) {
+    std::vector<std::string> errors;
+    *entries = loadManifests(folder.string(), &errors);
+    if (!errors.empty()) return "broken art: " + errors.front();
+    if (!entries->empty()) return "";
+    looked += (looked.empty() ? "" : ", ") + folder.lexically_normal().string();
+  }
+  return "the app's art is missing (looked in " + looked + ")";
+}
+
 /// The frame loop. Returns the exit status.
 int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts,
               CurlHttpClient& http, RemoteImageLoader& images) {
@@ -93,10 +116,13 @@ int run(const Plan& plan) {
   std::unique_ptr<SdlRenderer> renderer =
       o.headless ? SdlRenderer::offscreen(&error) : SdlRenderer::window(&error);
   if (!renderer) return fail(kStartError, error);
+  std::vector<ArtEntry> artEntries;
+  if (std::string missing = findArt(artFolders(), &artEntries); !missing.empty())
+    return fail(kStartError, missing);
   std::vector<std::string> artErrors;
-  std::vector<ArtEntry> artEntries = loadManifests(TC_ART_DIR, &artErrors);
   SdlArt art(renderer->sdl(), *fonts, artEntries, &artErrors);
-  for (const std::string& e : artErrors) fail(0, e);
+  if (!artErrors.empty()) return fail(kStartError, "broken art: " + artErrors.front());
+  renderer->setIcon(artEntries, *fonts);
 
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.

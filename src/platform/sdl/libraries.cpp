@@ -23,6 +23,13 @@ SdlLibraries::~SdlLibraries() {
 
 std::string SdlLibraries::error() { return SDL_GetError(); }
 
+std::string executableFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = base ? base : "";
+  SDL_free(base);
+  return folder;
+}
+
 bool displayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;

@@ -20,6 +20,9 @@ class SdlLibraries {
   bool ok_ = false;
 };
 
+/// The folder that holds the running binary; "" when it cannot be told.
+std::string executableFolder();
+
 /// Whether a window could be shown: a display is named, or the user chose a video driver.
 bool displayAvailable();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl/art.h"
 #include "platform/sdl/textured_image.h"
 #include "platform/utf8.h"
 
@@ -192,6 +193,18 @@ void SdlRenderer::drawOp(const LineOp& op, double viewTop) {
                            {{x0, y1}, from, {0, 0}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderer::setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts) {
+  if (!window_) return;
+  for (const ArtEntry& entry : art)
+    if (entry.name == "icono") {
+      std::string error;
+      if (SDL_Surface* icon = rasteriseArt(entry, fonts, &error)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      }
+    }
 }
 
 void SdlRenderer::present() {

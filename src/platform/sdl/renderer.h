@@ -7,6 +7,9 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "platform/art_entry.h"
 
 #include "platform/runtime.h"
 #include "platform/sdl/fonts.h"
@@ -28,6 +31,8 @@ class SdlRenderer {
   /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
   /// off every y.
   void draw(const FrameRecord& rec, const SdlFonts& fonts);
+  /// Gives the window the app's icon, the art entry "icono"; nothing offscreen.
+  void setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts);
   /// Shows the drawn frame in the window; nothing offscreen.
   void present();
   /// Writes the drawn picture as PNG; false with `error` set when it cannot.

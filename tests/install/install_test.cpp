@@ -1,0 +1,116 @@
+// Installs the build into a temporary prefix, as `cmake --install` does for a user, and runs
+// the installed binary away from the source tree and the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/feed_server.h"
+#include "support/headless.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAppId = "org.tarvikclima.clima";
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int sh(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+/// One installation for all the tests of this file, moved after installing so that only
+/// paths relative to the binary can lead to the art.
+class Installed : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new test::TempDir;
+    const fs::path staged = root_->path() / "staged";
+    ASSERT_EQ(sh("cmake --install '" TC_BUILD_DIR "' --prefix '" + staged.string() + "'"), 0);
+    fs::rename(staged, prefix());
+  }
+  static void TearDownTestSuite() {
+    delete root_;
+    root_ = nullptr;
+  }
+  static fs::path prefix() { return root_->path() / "moved"; }
+  static std::string binary() { return (prefix() / "bin/tarvik-clima").string(); }
+  static fs::path share() { return prefix() / "share"; }
+
+  static test::TempDir* root_;
+};
+test::TempDir* Installed::root_ = nullptr;
+
+TEST_F(Installed, PutsEveryFileInPlace) {
+  for (const std::string& relative : std::vector<std::string>{
+           "applications/" + kAppId + ".desktop", "metainfo/" + kAppId + ".metainfo.xml",
+        "icons/hicolor/scalable/apps/" + kAppId + ".svg",
+        "icons/hicolor/48x48/apps/" + kAppId + ".png",
+           "icons/hicolor/256x256/apps/" + kAppId + ".png", "man/man1/tarvik-clima.1",
+           "tarvik-clima/art/ui/manifest.txt", "tarvik-clima/art/ui/botonclimahoy.svg"})
+    EXPECT_TRUE(fs::is_regular_file(share() / relative)) << relative;
+  EXPECT_EQ(test::pngSize((share() / ("icons/hicolor/48x48/apps/" + kAppId + ".png")).string()),
+            std::make_pair(48, 48));
+  // Only what the app reads at run time: no art generators.
+  for (const auto& f : fs::recursive_directory_iterator(share() / "tarvik-clima/art")) {
+    if (!f.is_regular_file()) continue;
+    EXPECT_TRUE(f.path().extension() == ".svg" || f.path().filename() == "manifest.txt")
+        << f.path();
+  }
+  const std::string man = readAll(share() / "man/man1/tarvik-clima.1");
+  EXPECT_NE(man.find("\\-\\-server"), std::string::npos);
+  EXPECT_NE(man.find("~/.local/share/tarvik\\-clima"), std::string::npos)
+      << "the man page shows the builder's own home folder";
+}
+
+TEST_F(Installed, DesktopEntryAndAppStreamMetadataValidate) {
+  const std::string desktop = (share() / ("applications/" + kAppId + ".desktop")).string();
+  const std::string metainfo = (share() / ("metainfo/" + kAppId + ".metainfo.xml")).string();
+  EXPECT_EQ(sh("desktop-file-validate '" + desktop + "'"), 0) << "desktop-file-validate " << desktop;
+  EXPECT_EQ(sh("appstreamcli validate --no-net --pedantic '" + metainfo + "'"), 0)
+      << "appstreamcli validate --pedantic " << metainfo;
+  EXPECT_NE(readAll(metainfo).find("<release version=\"" TC_VERSION "\""), std::string::npos);
+}
+
+TEST_F(Installed, BinaryDrawsTheMenuWithItsButtonsFromTheInstalledArt) {
+  // The binary knows neither the source tree nor the build folder.
+  const std::string bytes = readAll(binary());
+  EXPECT_EQ(bytes.find(TC_ART_DIR), std::string::npos);
+  EXPECT_EQ(bytes.find(TC_BUILD_DIR "/art"), std::string::npos);
+
+  test::FeedServer server(TC_SOURCE_DIR "/demo");
+  const fs::path out = root_->path() / "run";
+  fs::create_directories(out / "storage");
+  test::RunResult r = test::runHeadless(
+      {"--headless", "--fast", "--server", server.url(""), "--storage", (out / "storage").string(),
+       "--start", "Menu", "--frames", "200", "--trace", (out / "t.jsonl").string()},
+      binary());
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  const std::vector<std::string> lines = test::readLines((out / "t.jsonl").string());
+  ASSERT_FALSE(lines.empty());
+  for (const char* button : {"botonclimahoy", "botonsatelite", "botonayuda", "botonsalir"})
+    EXPECT_NE(lines.back().find(std::string("\"name\":\"") + button + "\""), std::string::npos)
+        << button << " not drawn in " << lines.back().substr(0, 200);
+}
+
+TEST_F(Installed, MissingArtIsAStartFailureOfOneLine) {
+  const fs::path art = share() / "tarvik-clima/art";
+  const fs::path away = root_->path() / "art-away";
+  fs::rename(art, away);
+  test::RunResult r = test::runHeadless({"--headless", "--offline", "--frames", "1"}, binary());
+  fs::rename(away, art);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("art is missing"), std::string::npos) << r.stderrText;
+}
+
+}  // namespace
+}  // namespace tc
