@@ -2,17 +2,21 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side builds
 
+# What building and running the app needs (scripts/run), then what the tests need besides.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev
-  libgtest-dev googletest fonts-dejavu-core python3
-  clang-14 libclang-rt-14-dev libbenchmark-dev chromium)
+  fonts-dejavu-core python3)
+TEST_PACKAGES=(libgtest-dev googletest clang-14 libclang-rt-14-dev libbenchmark-dev
+  xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium)
 
 say() { echo "== $*" >&2; }
 
-# Installs the Debian packages that are not installed yet.
+# Installs the Debian packages given (all of both lists when none are) that are not
+# installed yet.
 ensure_packages() {
-  local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  local missing=() p wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -23,12 +27,37 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# Configures and builds everything into build/.
+# Configures and builds everything, tests included, into build/.
 build_all() {
   say "building into $BUILD"
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
   cmake --build "$BUILD" -j "$(nproc)"
 }
+
+# Builds only the app into build/. A new build folder is configured without the tests, so
+# that GoogleTest need not be installed; one that scripts/test made keeps them.
+build_app() {
+  say "building the app into $BUILD"
+  local testing=()
+  [ -f "$BUILD/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}" >/dev/null
+  cmake --build "$BUILD" -j "$(nproc)" --target tarvik-clima
+}
+
+# Folders made with temp_dir, removed when the script ends however it ends.
+TEMP_DIRS=()
+temp_dir() {
+  local dir
+  dir="$(mktemp -d)"
+  TEMP_DIRS+=("$dir")
+  REPLY="$dir"
+}
+
+cleanup() {
+  stop_feed_server
+  if [ ${#TEMP_DIRS[@]} -gt 0 ]; then rm -rf "${TEMP_DIRS[@]}"; fi
+}
+trap cleanup EXIT
 
 # True when there is no display to open a window on.
 headless_machine() { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }
@@ -42,7 +71,6 @@ start_feed_server() {
   mkfifo "$fifo"
   python3 "$ROOT/tools/feed_server/feed_server.py" --root "$1" >"$fifo" &
   SERVER_PID=$!
-  trap stop_feed_server EXIT
   read -r SERVER_PORT <"$fifo" || true
   rm -f "$fifo"
   if ! [[ "${SERVER_PORT:-}" =~ ^[0-9]+$ ]]; then
