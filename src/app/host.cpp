@@ -114,7 +114,7 @@ int run(const Plan& plan) {
   std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
   if (!fonts) return fail(kStartError, error);
   std::unique_ptr<SdlRenderer> renderer =
-      o.headless ? SdlRenderer::offscreen(&error) : SdlRenderer::window(&error);
+      o.headless ? SdlRenderer::offscreen(&error, o.scale) : SdlRenderer::window(&error);
   if (!renderer) return fail(kStartError, error);
   std::vector<ArtEntry> artEntries;
   if (std::string missing = findArt(artFolders(), &artEntries); !missing.empty())

@@ -92,8 +92,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, nullptr, r));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scale) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth * scale,
+                                                  kLogicalHeight * scale, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
@@ -101,6 +102,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error) {
     if (s) SDL_FreeSurface(s);
     return nullptr;
   }
+  SDL_RenderSetLogicalSize(r, kLogicalWidth, kLogicalHeight);
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, s, r));
 }
 
