@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "support/feed_server.h"
@@ -13,8 +15,10 @@ namespace fs = std::filesystem;
 class Headless : public testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the suite from other build folders out of each other's way.
     dir = fs::path(testing::TempDir()) /
-          ("tc_e2e_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tc_e2e_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "storage");
   }
