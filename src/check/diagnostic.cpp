@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace tc {
 
 namespace {
@@ -30,15 +32,11 @@ int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr int kMaxChars = 40;
+  constexpr size_t kMaxChars = 40;
+  const size_t cut = utf8::offset(text, kMaxChars);
   std::string out = "\"";
-  int chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < cut; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80 && ++chars > kMaxChars) {
-      out += "...";
-      break;
-    }
     if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", c);
@@ -47,6 +45,7 @@ std::string quoted(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
+  if (cut < text.size()) out += "...";
   return out + "\"";
 }
 
