@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/budgets.h"
+
 namespace tc {
 
 std::string toHex(Color c) {
@@ -109,11 +111,9 @@ const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> w
 }
 
 void Canvas::forgetOldLayouts() {
-  // Memory for layouts; past it, the layouts not drawn lately go (the runtime takes the ops
-  // twice a frame, so four takes are two frames). The recent ones stay whatever they take, so
-  // that a screen never has to lay out all its texts again in every frame.
-  constexpr size_t kLayoutBudget = 64 << 20;
-  if (layoutBytes_ <= kLayoutBudget) return;
+  // Past the budget, the layouts not drawn lately go (the runtime takes the ops twice a
+  // frame, so four takes are two frames).
+  if (layoutBytes_ <= kLayoutBytes) return;
   for (auto it = layouts_.begin(); it != layouts_.end();) {
     if (it->second.lastUsed + 4 < frames_) {
       layoutBytes_ -= it->second.bytes;

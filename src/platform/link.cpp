@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/budgets.h"
+
 namespace tc {
 
 namespace {
@@ -17,8 +19,7 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 std::optional<std::string> safeBrowserLink(std::string_view text) {
-  constexpr size_t kMaxLength = 2048;
-  if (text.empty() || text.size() > kMaxLength) return std::nullopt;
+  if (text.empty() || text.size() > kMaxLinkBytes) return std::nullopt;
   size_t hostStart;
   if (startsWithNoCase(text, "http://"))
     hostStart = 7;

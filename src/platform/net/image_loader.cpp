@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/budgets.h"
 #include "platform/draw.h"
 #include "platform/net/picture_decoder.h"
 #include "platform/net/picture_link.h"
@@ -22,18 +23,8 @@
 namespace tc {
 namespace {
 
-/// The most a picture's body may hold.
-constexpr std::size_t kMaxPictureBytes = 32u << 20;
-/// The most that the decoded pictures of a run may hold together at a pixel density of 1, at
-/// 4 bytes a pixel; it grows with the square of the density. Pictures are decoded at the
-/// display's size, so that only a hostile feed comes near it.
-constexpr std::uint64_t kDecodedBudgetBytes = 256u << 20;
-/// Bytes of pixels uploaded as textures in one frame.
-constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 /// The longest one picture may take to decode.
 constexpr auto kDecodeTimeLimit = std::chrono::seconds(3);
-/// The longest texture side where the renderer states no limit.
-constexpr std::uint32_t kMaxTextureSide = 16384;
 /// Threads that decode pictures, so that one slow picture never holds up the others.
 constexpr unsigned kDecodeThreads = 3;
 

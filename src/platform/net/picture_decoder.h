@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/budgets.h"
+
 namespace tc {
 
 enum class PictureFormat { png, jpeg, gif };
@@ -18,15 +20,15 @@ std::optional<PictureFormat> sniffPictureFormat(std::string_view bytes);
 struct PictureLimits {
   /// The most a picture may declare per side; checked on the header that the decoder itself
   /// has just read, before any pixel memory is taken.
-  std::uint32_t maxSide = 16384;
+  std::uint32_t maxSide = kMaxPictureSide;
   /// The largest pixel size worth holding: pictures are reduced to fit, never enlarged.
-  std::uint32_t maxPixelWidth = 480, maxPixelHeight = 16384;
+  std::uint32_t maxPixelWidth = 480, maxPixelHeight = kMaxTextureSide;
   /// The decoded width is a whole number of frames, so that frames stay equal.
   std::uint32_t frames = 1;
   /// Progressive JPEG scans decoded before the picture is given up.
   int maxScans = 32;
   /// The decoder's own working memory (a progressive JPEG's coefficients), in bytes.
-  std::size_t maxWorkBytes = 256u << 20;
+  std::size_t maxWorkBytes = kDecoderWorkBytes;
   /// The decode gives up once this passes, or once `cancelled` turns true.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   const std::atomic<bool>* cancelled = nullptr;

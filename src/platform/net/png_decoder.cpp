@@ -5,14 +5,12 @@
 #include <csetjmp>
 #include <optional>
 
+#include "platform/budgets.h"
 #include "platform/net/picture_decoder.h"
 #include "platform/net/picture_reducer.h"
 
 namespace tc {
 namespace {
-
-/// Ancillary chunks (texts, colour profiles) larger than this are refused.
-constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 
 /// Everything a decode touches, owned outside the function that calls setjmp, so that a jump
 /// back from libpng leaves it intact.
@@ -86,7 +84,7 @@ void readRows(PngDecode& d, bool interlaced) {
 bool run(PngDecode& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_read_fn(d.png, &d, readBytes);
-  png_set_chunk_malloc_max(d.png, kMaxChunkBytes);
+  png_set_chunk_malloc_max(d.png, kMaxPngChunkBytes);
   png_set_user_limits(d.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the limits are ours, below
   png_read_info(d.png, d.info);
   d.width = png_get_image_width(d.png, d.info);

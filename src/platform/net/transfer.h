@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <string>
 
-namespace tc {
+#include "platform/budgets.h"
 
-/// The most a reply body may hold. A feed is tens of kilobytes and a picture a few hundred;
-/// anything larger is refused while it arrives, so that a hostile server cannot fill memory.
-inline constexpr std::size_t kMaxBodyBytes = 4u << 20;
+namespace tc {
 
 /// The body of one transfer as it arrives, cut off at `limit` bytes.
 struct BodyBuffer {

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/budgets.h"
+
 namespace tc {
 
 namespace {
@@ -23,8 +25,6 @@ constexpr FaceChoice kFaces[kFontCount] = {
     {"DejaVu Serif", ":style=Book", 16},
 };
 
-/// Word widths cached per face before the cache is emptied and starts again.
-constexpr size_t kMaxCachedWidths = 20000;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ double SdlFonts::width(FontId font, std::string_view line) const {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(face(font), key.c_str(), &w, &h) != 0) w = 0;
-  if (cache.size() >= kMaxCachedWidths) cache.clear();
+  if (cache.size() >= kCachedWordWidths) cache.clear();
   cache.emplace(std::move(key), w);
   return w;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/budgets.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/textured_image.h"
 #include "platform/utf8.h"
@@ -16,17 +17,11 @@ namespace {
 
 constexpr int kLogicalWidth = static_cast<int>(kContentWidth);
 constexpr int kLogicalHeight = static_cast<int>(kDisplayHeight);
-/// Bytes of rendered text kept: some pages of the news magazine.
-constexpr size_t kTextCacheBytes = 48u << 20;
 
 SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-/// Lines of more bytes than this are cut to the part that can fall on the display before
-/// they are rasterised: a feed text may be megabytes long, and the texture of its whole line
-/// would take gigabytes. Shorter lines are drawn whole, with their exact kerning.
-constexpr size_t kWholeLineBytes = 256;
 
 /// Of a line drawn from the anchor (x, y) along (dx, dy): its text from the first character
 /// that can reach the display up to the last, and the distance of that character from the
@@ -48,8 +43,6 @@ std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string
   return {rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1)), skipped};
 }
 
-/// Long lines whose visible parts are remembered before the memory starts again.
-constexpr size_t kRememberedParts = 64;
 
 }  // namespace
 
@@ -147,7 +140,7 @@ const std::pair<std::string, double>& SdlRenderer::visiblePart(FontId font,
                           std::to_string(std::lround(x)) + ":" + std::to_string(std::lround(y)) +
                           ":" + std::to_string(dx) + ":" + std::to_string(dy) + ":" + text;
   if (auto it = visibleParts_.find(key); it != visibleParts_.end()) return it->second;
-  if (visibleParts_.size() >= kRememberedParts) visibleParts_.clear();
+  if (visibleParts_.size() >= kRememberedLineParts) visibleParts_.clear();
   return visibleParts_[key] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
 }
 

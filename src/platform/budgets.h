@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+/// Every memory and size budget of the app in one place, each with its reason. What comes
+/// from the network is untrusted: a feed or a picture may hold or declare any size, so each
+/// input is bounded before it is kept; and every cache is bounded, so that a long feed cannot
+/// grow one without end during a run.
+namespace tc {
+
+// What the network may hand the app.
+
+/// The most a reply body may hold. A feed is tens of kilobytes; anything larger is refused
+/// while it arrives, so that a hostile server cannot fill memory.
+inline constexpr std::size_t kMaxBodyBytes = 4u << 20;
+
+/// The most a picture's body may hold: a large photo or chart takes a few MiB.
+inline constexpr std::size_t kMaxPictureBytes = 32u << 20;
+
+/// The most a picture may declare per side, checked on the header that the decoder itself
+/// has just read, before any pixel memory is taken: a header of a few bytes can declare a
+/// picture of gigabytes.
+inline constexpr std::uint32_t kMaxPictureSide = 16384;
+
+/// The longest texture side where the renderer states no limit: pictures are reduced to it.
+inline constexpr std::uint32_t kMaxTextureSide = 16384;
+
+/// The most that the decoded pictures of a run may hold together at a pixel density of 1, at
+/// 4 bytes a pixel; it grows with the square of the density. The pictures stay for the whole
+/// run; they are decoded at the display's size, so that only a hostile feed comes near it.
+inline constexpr std::uint64_t kDecodedBudgetBytes = 256u << 20;
+
+/// A decoder's own working memory (a progressive JPEG's coefficients) for one picture.
+inline constexpr std::size_t kDecoderWorkBytes = 256u << 20;
+
+/// Ancillary PNG chunks (texts, colour profiles) larger than this are refused: the app shows
+/// none of them.
+inline constexpr std::size_t kMaxPngChunkBytes = 8u << 20;
+
+/// Bytes of pixels uploaded as textures in one frame, so that pictures arriving together
+/// never stall the frame loop.
+inline constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
+/// The longest link handed to the system's browser. No publisher's link needs more, and
+/// browsers and their openers cut or refuse longer ones.
+inline constexpr std::size_t kMaxLinkBytes = 2048;
+
+// Caches kept between frames.
+
+/// Memory for text layouts remembered between frames; past it, the layouts not drawn in the
+/// last two frames go. The recent ones stay whatever they take, so that a screen never has
+/// to lay out all its texts again in every frame.
+inline constexpr std::size_t kLayoutBytes = 64u << 20;
+
+/// Bytes of rendered text kept as textures: some pages of the news magazine.
+inline constexpr std::size_t kTextCacheBytes = 48u << 20;
+
+/// Word widths cached per face before the cache is emptied and starts again: a feed may
+/// hold any number of distinct words.
+inline constexpr std::size_t kCachedWordWidths = 20000;
+
+/// Lines of more bytes than this are cut to the part that can fall on the display before
+/// they are rasterised: a feed text may be megabytes long, and the texture of its whole line
+/// would take gigabytes. Shorter lines are drawn whole, with their exact kerning.
+inline constexpr std::size_t kWholeLineBytes = 256;
+
+/// Long lines whose visible parts are remembered before the memory starts again.
+inline constexpr std::size_t kRememberedLineParts = 64;
+
+}  // namespace tc
