@@ -177,15 +177,32 @@ void initSdl() {
   if (!ok) std::abort();
 }
 
+/// The real facilities on `renderer`, as the host wires them, with a storage folder of their
+/// own, no dialog window and no browser.
+struct Facilities {
+  Facilities(SdlRenderer& renderer, const SdlFonts& fonts)
+      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl()) {}
+  SdlArt art;
+  RemoteImageLoader images;
+  CurlHttpClient http;
+  Online network;
+  SdlDialog dialog{nullptr};
+  SystemBrowser browser{true};
+  SystemClock clock{LocalDate{5, 3, 2026}};
+  test::TempDir storageDir;
+  FileStorage storage{storageDir.path()};
+
+  Services services() {
+    return {&http, &images, &network, &dialog, &browser, &clock, &art, &storage};
+  }
+};
+
 /// The app on the offscreen renderer with `feed` parsed and its pictures loaded from
 /// `server` (all of them arrived unless `wait` is false), entered at `screen`.
 struct Stage {
   std::unique_ptr<SdlRenderer> renderer;
   std::unique_ptr<SdlFonts> fonts;
-  std::unique_ptr<SdlArt> art;
-  std::unique_ptr<RemoteImageLoader> images;
-  Online network;
-  SystemClock clock{LocalDate{5, 3, 2026}};
+  std::unique_ptr<Facilities> facilities;
   AppState state;
   std::unique_ptr<App> app;
 
@@ -199,32 +216,26 @@ struct Stage {
       std::cerr << "tarvik_bench: " << error << "\n";
       std::exit(1);
     }
-    art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, loadManifests(TC_ART_DIR), nullptr);
-    images = std::make_unique<RemoteImageLoader>(renderer->sdl());
+    facilities = std::make_unique<Facilities>(*renderer, *fonts);
     IniReader ini;
     ini.load(std::regex_replace(feed, std::regex("\\{\\{BASE\\}\\}"), server.base()));
     state.model = parseFeed(ini);
-    Services s;
-    s.network = &network;
-    s.clock = &clock;
-    s.art = art.get();
-    s.images = images.get();
-    app = std::make_unique<App>(tarvikScreens(server.base()), s, *fonts, &state);
+    app = std::make_unique<App>(tarvikScreens(server.base()), facilities->services(), *fonts,
+                                &state);
     app->start("precarga");
-    if (wait) images->finishAll();
-    app->goTo(screen);
+    if (wait) facilities->images.finishAll();
+    app->goTo(app->screenId(screen));
     for (int i = 0; i < 3; ++i) frame();
   }
   ~Stage() {
     app.reset();
-    images.reset();
-    art.reset();
+    facilities.reset();
     renderer.reset();
   }
 
   /// One frame as the host runs it, without the trace.
   FrameRecord frame() {
-    images->pump();
+    facilities->images.pump();
     FrameRecord rec = app->frame({});
     renderer->draw(rec, *fonts);
     SDL_RenderFlush(renderer->sdl());
@@ -400,21 +411,20 @@ void picturesArriving(const std::string& arm) {
 
 /// The frame in which a 4 MB feed reply is handled, at real pace from the start screen.
 void largeReply(const std::string& arm) {
-  test::TempDir root, storage;
+  test::TempDir root;
   root.write("tarvikclima/tarvikclimaapp3.ini", magazine(kFourMbLine, kMixed));
   test::FeedServer server(root.path());
   initSdl();
   std::string error;
   std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
-  CurlHttpClient http;
-  FileStorage files(storage.path());
-  Online network;
-  Services s;
-  s.http = &http;
-  s.network = &network;
-  s.storage = &files;
+  std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(&error);
+  if (!fonts || !renderer) {
+    std::cerr << "tarvik_bench: " << error << "\n";
+    std::exit(1);
+  }
+  Facilities facilities(*renderer, *fonts);
   AppState state;
-  App app(tarvikScreens(server.base()), s, *fonts, &state);
+  App app(tarvikScreens(server.base()), facilities.services(), *fonts, &state);
   app.start();
   std::vector<double> frames;
   FramePacer pacer(kFrameRate);

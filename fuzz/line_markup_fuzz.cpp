@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   tc::Canvas canvas(metrics);
   for (int frame = 0; frame < 2; ++frame) {
-    tc::drawNewsLines(canvas, model, bank, &art);
+    tc::drawNewsLines(canvas, model, bank, art);
     canvas.takeOps();
   }
   return 0;

@@ -61,8 +61,7 @@ std::string findArt(const std::vector<std::filesystem::path>& folders,
 }
 
 /// The frame loop. Returns the exit status.
-int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts,
-              CurlHttpClient& http, RemoteImageLoader& images) {
+int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts) {
   const Options& o = plan.options;
   std::ofstream trace;
   if (o.trace) {
@@ -71,8 +70,9 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
   }
   int status = 0;
   FramePacer pacer(kFrameRate);
+  const Services& services = app.services();
   for (long long n = 0; !o.frames || n < *o.frames; ++n) {
-    images.pump();
+    services.images->pump();
     std::vector<InputEvent> input;
     if (pollInput(input)) break;
     if (auto it = plan.script.frames.find(n); it != plan.script.frames.end())
@@ -88,8 +88,8 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
     renderer.present();
     if (app.ended()) break;
     if (o.fast) {
-      http.finishAll();
-      images.finishAll();
+      services.http->finishAll();
+      services.images->finishAll();
     } else {
       pacer.wait();
     }
@@ -132,22 +132,14 @@ int run(const Plan& plan) {
   SdlDialog dialog(renderer->sdlWindow());
   SystemBrowser browser(o.headless);
   SystemClock clock(o.date);
-  Services services;
-  services.http = &http;
-  services.images = &images;
-  services.network = &network;
-  services.dialog = &dialog;
-  services.browser = &browser;
-  services.clock = &clock;
-  services.art = &art;
-  services.storage = &storage;
+  const Services services{&http, &images, &network, &dialog, &browser, &clock, &art, &storage};
 
   AppState state;
   App app(plan.screens, services, *fonts, &state);
-  if (o.start) app.setStartOverride("precarga", *o.start);
+  if (o.start) app.setStartOverride(app.screenId("precarga"), app.screenId(*o.start));
   if (o.preview) std::filesystem::remove(storage.dir() / kLocalCopy);  // an older preview's
   app.start();
-  if (!o.preview) return runFrames(plan, app, *renderer, *fonts, http, images);
+  if (!o.preview) return runFrames(plan, app, *renderer, *fonts);
   PreviewHost host{[&] {
                      images.pump();
                      const FrameRecord rec = app.frame({});

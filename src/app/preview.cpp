@@ -54,7 +54,7 @@ std::string pictureName(size_t screen, const std::string& name, size_t step) {
 /// Enters `screen` and saves its pictures into `dir`; false when one could not be written.
 bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t index,
                  PreviewScreen& shot) {
-  app.goTo(shot.name);
+  app.goTo(app.screenId(shot.name));
   host.step();
   const FrameRecord settled = host.step();  // a fill that a line sets shows from this frame
   const std::vector<double> tops = viewTops(app, settled);

@@ -31,7 +31,7 @@ Element& createImageView(App& app, const std::string& name, double x, double y) 
   e.name = name;
   e.x = x;
   e.y = y;
-  if (const Art* art = app.services().art) e.image = art->image(kViewOwnImage);
+  e.image = app.services().art->image(kViewOwnImage);
   e.onCreate = [](Element& self, App& a) {
     if (const ImageSlot* slot = viewSlot(a.state().model, self.name))
       return createSlotView(self, a, *slot);

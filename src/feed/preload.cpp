@@ -6,13 +6,13 @@
 namespace tc {
 
 void scripImagenIni(App& app) {
-  const Services& s = app.services();
-  if (!app.networkAvailable() || !s.images) return;
+  if (!app.networkAvailable()) return;
+  ImageLoader& images = *app.services().images;
   const ContentModel& m = app.state().model;
   ImageBank& bank = app.state().bank;
   const ImageLoadSettings settings;  // one frame, no background removal, no smoothing
   auto load = [&](const std::string& name, const std::string& link) {
-    bank.handles[name] = s.images->load(link, name, settings);
+    bank.handles[name] = images.load(link, name, settings);
   };
   load("ban1", m.baner1);
   load("ban2", m.baner2);

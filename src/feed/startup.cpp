@@ -33,14 +33,14 @@ void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
     app.end();
     return;
   }
-  if (HttpClient* http = app.services().http) st.url = http->get(feedUrl(serverUrl));
+  st.url = app.services().http->get(feedUrl(serverUrl));
 }
 
 /// Stores a complete body as the local copy and fills the model from the body in one go. The
 /// copy is the app's record of the reply, not the source of what it shows: a copy that cannot
 /// be written (the storage says why on standard error) loses nothing of the feed.
 void storeAndParse(App& app, const std::string& body) {
-  if (Storage* storage = app.services().storage) storage->writeText(kLocalCopy, body);
+  app.services().storage->writeText(kLocalCopy, body);
   IniReader ini;
   ini.load(body);
   app.state().model = parseFeed(ini);
@@ -61,7 +61,7 @@ Element splash() {
   Element e;
   e.name = "fondo_inicio";
   e.onCreate = [](Element& self, App& app) {
-    if (const Art* art = app.services().art) self.image = art->image("fondo_inicio");
+    self.image = app.services().art->image("fondo_inicio");
   };
   return e;
 }

@@ -111,11 +111,10 @@ const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> w
 }
 
 void Canvas::forgetOldLayouts() {
-  // Past the budget, the layouts not drawn lately go (the runtime takes the ops twice a
-  // frame, so four takes are two frames).
+  // Past the budget, the layouts not drawn in the last two frames go.
   if (layoutBytes_ <= kLayoutBytes) return;
   for (auto it = layouts_.begin(); it != layouts_.end();) {
-    if (it->second.lastUsed + 4 < frames_) {
+    if (it->second.lastUsed + 2 < frames_) {
       layoutBytes_ -= it->second.bytes;
       it = layouts_.erase(it);
     } else {
@@ -185,7 +184,6 @@ void Canvas::line(double x0, double x1, double y, Color from, Color to) {
 }
 
 std::vector<DrawOp> Canvas::takeOps() {
-  ++frames_;
   std::vector<DrawOp> out;
   out.swap(ops_);
   return out;

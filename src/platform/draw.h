@@ -122,7 +122,10 @@ class Canvas {
 
   /// The name recorded with image ops: the element whose draw is running.
   void setElement(std::string name) { element_ = std::move(name); }
+  /// The ops recorded since the last take.
   std::vector<DrawOp> takeOps();
+  /// Ends a frame: the layouts not drawn in the last frames may be forgotten.
+  void endFrame() { ++frames_; }
   const FontMetrics& metrics() const { return metrics_; }
 
  private:
@@ -130,7 +133,7 @@ class Canvas {
     std::shared_ptr<const std::vector<TextLine>> lines;
     double width = 0;  ///< of the widest line
     size_t bytes = 0;
-    long long lastUsed = 0;  ///< the count of takeOps calls when it was last drawn
+    long long lastUsed = 0;  ///< the frame (count of endFrame calls) when it was last drawn
   };
   void forgetOldLayouts();
   void addText(double x, double y, std::string_view s, std::optional<double> wrap,

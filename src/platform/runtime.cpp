@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/link.h"
 
@@ -28,35 +30,47 @@ void Element::armTimer(int frames) {
   timerDue_ = (clock_ ? *clock_ : 0) + std::max(frames, 0);
 }
 
+void programmingError(const std::string& what) {
+  std::fprintf(stderr, "tarvik-clima: programming error: %s\n", what.c_str());
+  std::abort();
+}
+
+ScreenId findScreen(const std::vector<ScreenDef>& order, std::string_view name) {
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i].name == name) return ScreenId{i};
+  programmingError("unknown screen \"" + std::string(name) + "\"");
+}
+
 App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
          AppState* state)
-    : order_(std::move(order)), services_(services), canvas_(metrics), state_(state) {}
-
-const ScreenDef* App::def(const std::string& name) const {
-  for (const ScreenDef& d : order_)
-    if (d.name == name) return &d;
-  return nullptr;
+    : order_(std::move(order)), services_(services), canvas_(metrics), state_(state) {
+  const Services& s = services_;
+  if (!s.http || !s.images || !s.network || !s.dialog || !s.browser || !s.clock || !s.art ||
+      !s.storage || !state_)
+    programmingError("the app needs every service and the app state");
+  if (order_.empty()) programmingError("the app needs at least one screen");
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (findScreen(order_, order_[i].name).index != i)
+      programmingError("two screens are called \"" + order_[i].name + "\"");
 }
 
 void App::start(const std::string& name) {
-  assert(!order_.empty() && "the app needs at least one screen");
-  enter(name.empty() ? order_.front().name : name);
+  enter(name.empty() ? ScreenId{0} : screenId(name));
   settle();
 }
 
-void App::setStartOverride(std::string from, std::string to) {
-  overrideFrom_ = std::move(from);
-  overrideTo_ = std::move(to);
+void App::setStartOverride(ScreenId from, ScreenId to) {
+  overrideFrom_ = from;
+  overrideTo_ = to;
 }
 
-void App::goTo(const std::string& screen) {
+void App::goTo(ScreenId screen) {
   if (!ended_) pendingScreen_ = screen;
 }
 
 void App::goNext() {
-  if (!overrideTo_.empty() && screen_.name == overrideFrom_) return goTo(overrideTo_);
-  for (size_t i = 0; i + 1 < order_.size(); ++i)
-    if (order_[i].name == screen_.name) return goTo(order_[i + 1].name);
+  if (overrideTo_ && screen_.id == overrideFrom_) return goTo(*overrideTo_);
+  if (screen_.id.index + 1 < order_.size()) goTo(ScreenId{screen_.id.index + 1});
 }
 
 void App::end() {
@@ -73,12 +87,12 @@ void App::openLink(const std::string& text) {
   // Every call is recorded, but the browser starts once per hold: a link icon asks again in
   // every frame of its hold.
   if (buttonDown_ && !heldLinks_.firstInHold(*url)) return;
-  if (services_.browser) services_.browser->open(*url);
+  services_.browser->open(*url);
 }
 
 void App::showDialog(const std::string& text) {
   events_.push_back({AppEvent::Kind::dialog, text});
-  if (services_.dialog) services_.dialog->show(text);
+  services_.dialog->show(text);
 }
 
 void App::setFill(Color c, bool on) {
@@ -86,11 +100,10 @@ void App::setFill(Color c, bool on) {
   screen_.fillOn = on;
 }
 
-void App::enter(const std::string& name) {
-  const ScreenDef* d = def(name);
-  assert(d && "unknown screen");
-  if (!d) return;
+void App::enter(ScreenId id) {
+  const ScreenDef* d = &order_.at(id.index);
   screen_.elements.clear();  // the old screen's elements go, their timers with them
+  screen_.id = id;
   screen_.name = d->name;
   screen_.viewTop = 0;
   screen_.fill = d->fill;
@@ -124,7 +137,7 @@ Element* App::find(const std::string& name) {
 
 void App::settle() {
   while (pendingScreen_ && !ended_) {
-    std::string next = *pendingScreen_;
+    const ScreenId next = *pendingScreen_;
     pendingScreen_.reset();
     enter(next);
   }
@@ -134,27 +147,27 @@ void App::call(const Handler& h, Element& e) {
   if (h) h(e, *this);
 }
 
-// Each dispatch walks the elements by index, since a handler may add elements, and stops as
-// soon as a handler has asked for another screen: the rest of this screen is discarded.
-#define TC_EACH_ELEMENT(var)                                          \
-  for (size_t i_ = 0; i_ < screen_.elements.size() && !switched(); ++i_) \
-    if (Element& var = *screen_.elements[i_]; true)
+void App::eachElement(const std::function<void(Element&)>& fn, Walk walk) {
+  for (size_t i = 0; i < screen_.elements.size(); ++i) {
+    if (walk == Walk::untilSwitch && switched()) return;
+    fn(*screen_.elements[i]);
+  }
+}
 
 void App::runTimers() {
-  TC_EACH_ELEMENT(e) {
-    if (e.timerDue_ < 0 || e.timerDue_ > frameNumber_) continue;
+  eachElement([this](Element& e) {
+    if (e.timerDue_ < 0 || e.timerDue_ > frameNumber_) return;
     e.timerDue_ = -1;
     call(e.onTimer, e);
-  }
+  });
   settle();
 }
 
 void App::deliverReplies() {
-  if (!services_.http) return;
   for (const HttpReply& reply : services_.http->poll()) {
-    TC_EACH_ELEMENT(e) {
+    eachElement([this, &reply](Element& e) {
       if (e.onHttpReply) e.onHttpReply(e, *this, reply);
-    }
+    });
     settle();
   }
 }
@@ -172,16 +185,16 @@ bool App::isOver(const Element& e, double viewTop) const {
 }
 
 void App::updatePointerOver() {
-  TC_EACH_ELEMENT(e) {
+  eachElement([this](Element& e) {
     const bool now = isOver(e);
-    if (now == e.over_) continue;
+    if (now == e.over_) return;
     e.over_ = now;
     if (e.hoverTint) {
       e.tint = now ? kLime : kWhite;
       e.alpha = 1;
     }
     call(now ? e.onEnter : e.onLeave, e);
-  }
+  });
   settle();
 }
 
@@ -191,7 +204,7 @@ void App::applyInput(const InputEvent& ev) {
     pointerY_ = ev.y;
   }
   if (ev.kind == InputEvent::Kind::back) {
-    TC_EACH_ELEMENT(e) { call(e.onBack, e); }
+    eachElement([this](Element& e) { call(e.onBack, e); });
     return settle();
   }
   updatePointerOver();
@@ -205,10 +218,10 @@ void App::applyInput(const InputEvent& ev) {
     buttonDown_ = pressFrame_ = true;
     heldLinks_.newHold();
   }
-  TC_EACH_ELEMENT(e) {
-    if (!isOver(e)) continue;
-    call(ev.kind == InputEvent::Kind::down ? e.onPress : e.onRelease, e);
-  }
+  const bool down = ev.kind == InputEvent::Kind::down;
+  eachElement([this, down](Element& e) {
+    if (isOver(e)) call(down ? e.onPress : e.onRelease, e);
+  });
   settle();
 }
 
@@ -219,14 +232,14 @@ void App::deliverHolds() {
   // scrolls moves the view top at once but the pinned elements only in the update, so the
   // pointer must not be carried onto the next control by the step.
   const double top = screen_.viewTop;
-  TC_EACH_ELEMENT(e) {
+  eachElement([this, top](Element& e) {
     if (e.onHold && isOver(e, top)) call(e.onHold, e);
-  }
+  });
   settle();
 }
 
 void App::update() {
-  TC_EACH_ELEMENT(e) {
+  eachElement([this](Element& e) {
     // An image starts to move in the frame after the one that created it, so that its first
     // image frame is shown as long as the others.
     if (e.animSpeed != 0 && e.image && e.image->frames() > 0 && e.createdIn_ != frameNumber_)
@@ -236,26 +249,27 @@ void App::update() {
       e.y = screen_.viewTop + e.pin->dy;
     }
     call(e.onUpdate, e);
-  }
+  });
   settle();
 }
 
 void App::draw(FrameRecord& rec) {
   rec.fill = screen_.fillOn ? std::optional<Color>(screen_.fill) : std::nullopt;
-  canvas_.takeOps();
-  for (auto& ptr : screen_.elements) {
-    Element& e = *ptr;
-    canvas_.setElement(e.name);
-    if (e.onDraw)
-      e.onDraw(e, *this);
-    else
-      canvas_.image(e.image, static_cast<int>(e.frame), e.x, e.y, e.xscale, e.yscale, e.tint,
-                    e.alpha);
-  }
+  canvas_.takeOps();  // what was drawn outside the draw is not shown
+  eachElement(
+      [this](Element& e) {
+        canvas_.setElement(e.name);
+        if (e.onDraw)
+          e.onDraw(e, *this);
+        else
+          canvas_.image(e.image, static_cast<int>(e.frame), e.x, e.y, e.xscale, e.yscale,
+                        e.tint, e.alpha);
+      },
+      Walk::all);
   rec.ops = canvas_.takeOps();
+  canvas_.endFrame();
 }
 
-#undef TC_EACH_ELEMENT
 
 FrameRecord App::frame(const std::vector<InputEvent>& input) {
   FrameRecord rec;

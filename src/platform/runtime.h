@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw.h"
@@ -75,6 +76,21 @@ struct ScreenDef {
   std::function<std::vector<Element>(App&)> build;
 };
 
+/// A screen by its place in the screen order. Screens are named once, in the order given to
+/// the App; whatever leads to a screen holds its id, resolved from the name when the app
+/// starts, so that a misspelt name stops the app at once rather than leaving a dead button.
+struct ScreenId {
+  size_t index = 0;
+  friend bool operator==(ScreenId, ScreenId) = default;
+};
+
+/// The screen called `name` in `order`. A name that is not there stops the app.
+ScreenId findScreen(const std::vector<ScreenDef>& order, std::string_view name);
+
+/// Stops the app at once, in every build, over a mistake in its own code or tables (an
+/// unknown screen, a missing facility): `what` goes to standard error.
+[[noreturn]] void programmingError(const std::string& what);
+
 /// Something the trace reports besides drawing.
 struct AppEvent {
   enum class Kind { screen, dialog, openUrl, exit } kind;
@@ -91,8 +107,8 @@ struct FrameRecord {
   std::vector<AppEvent> events;
 };
 
-/// The facilities the app reaches through the runtime. Any may be null in a test that does
-/// not use it.
+/// The facilities the app reaches through the runtime. None may be null: tests pass their
+/// fakes.
 struct Services {
   HttpClient* http = nullptr;
   ImageLoader* images = nullptr;
@@ -107,16 +123,20 @@ struct Services {
 /// The 2D runtime: screens in a fixed order, one shown at a time, and the frame function.
 class App {
  public:
+  /// Stops the app (programmingError) when a service or the state is null or two screens
+  /// share a name.
   App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
-      AppState* state = nullptr);
+      AppState* state);
 
   /// Enters the first screen of the order (or `name`). Frame 0 then runs in it.
   void start(const std::string& name = "");
+  /// The screen called `name`; an unknown name stops the app.
+  ScreenId screenId(std::string_view name) const { return findScreen(order_, name); }
   /// Runs one frame: due timers, HTTP replies, input, updates, then draw.
   FrameRecord frame(const std::vector<InputEvent>& input);
 
   // Screen operations.
-  void goTo(const std::string& screen);
+  void goTo(ScreenId screen);
   void goNext();
   void end();
   bool ended() const { return ended_; }
@@ -125,8 +145,8 @@ class App {
   void openLink(const std::string& text);
   /// Shows the modal message dialog.
   void showDialog(const std::string& text);
-  /// Whether the device is online now; false when the app has no network facility.
-  bool networkAvailable() const { return services_.network && services_.network->available(); }
+  /// Whether the device is online now.
+  bool networkAvailable() const { return services_.network->available(); }
 
   /// Adds an element to the current screen and runs its create handler at once.
   Element& add(Element e);
@@ -146,10 +166,11 @@ class App {
   const Services& services() const { return services_; }
   AppState& state() { return *state_; }
   /// After the start screens: the screen to enter instead of the one after precarga.
-  void setStartOverride(std::string from, std::string to);
+  void setStartOverride(ScreenId from, ScreenId to);
 
  private:
   struct CurrentScreen {
+    ScreenId id;
     std::string name;
     double viewTop = 0;
     Color fill = kBlack;
@@ -157,9 +178,15 @@ class App {
     std::deque<std::unique_ptr<Element>> elements;
   };
 
-  void enter(const std::string& name);
+  void enter(ScreenId id);
   void settle();
   bool switched() const { return pendingScreen_.has_value() || ended_; }
+  /// Whether a walk over the elements stops once a handler has asked for another screen.
+  enum class Walk { untilSwitch, all };
+  /// Runs `fn` on the current screen's elements in order. The walk goes by index, since a
+  /// handler may add elements; an untilSwitch walk stops as soon as a handler has asked for
+  /// another screen or ended the app, for the rest of the screen is discarded.
+  void eachElement(const std::function<void(Element&)>& fn, Walk walk = Walk::untilSwitch);
   void runTimers();
   void deliverReplies();
   void applyInput(const InputEvent& ev);
@@ -171,15 +198,14 @@ class App {
   /// Whether the pointer lies over `e` with the content seen from `viewTop`.
   bool isOver(const Element& e, double viewTop) const;
   void call(const Handler& h, Element& e);
-  const ScreenDef* def(const std::string& name) const;
 
   std::vector<ScreenDef> order_;
   Services services_;
   Canvas canvas_;
   AppState* state_;
   CurrentScreen screen_;
-  std::optional<std::string> pendingScreen_;
-  std::string overrideFrom_, overrideTo_;
+  std::optional<ScreenId> pendingScreen_;
+  std::optional<ScreenId> overrideFrom_, overrideTo_;
   bool ended_ = false;
   long long frameNumber_ = 0;
   double pointerX_ = -1, pointerY_ = -1;

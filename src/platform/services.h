@@ -26,6 +26,9 @@ class HttpClient {
   virtual ~HttpClient() = default;
   virtual RequestId get(const std::string& url) = 0;
   virtual std::vector<HttpReply> poll() = 0;
+  /// Blocks until every request in flight has ended; its replies come with the next poll().
+  /// The host calls it between frames when it runs them unpaced.
+  virtual void finishAll() = 0;
 };
 
 /// How a remote picture is cut and cleaned once it arrives.
@@ -44,6 +47,12 @@ class ImageLoader {
   virtual ~ImageLoader() = default;
   virtual ImagePtr load(const std::string& url, const std::string& name,
                         const ImageLoadSettings& settings) = 0;
+  /// Hands the pictures that arrived since the last call to their handles. The host calls
+  /// it once a frame, before the frame.
+  virtual void pump() = 0;
+  /// Blocks until every load has arrived or failed, then pumps. The host calls it between
+  /// frames when it runs them unpaced.
+  virtual void finishAll() = 0;
 };
 
 /// Whether the device has a usable connection. Answers at once and sends nothing.

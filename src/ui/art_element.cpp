@@ -3,8 +3,7 @@
 namespace tc {
 
 ImagePtr artImage(App& app, const std::string& art) {
-  const Art* a = app.services().art;
-  return a ? a->image(art) : nullptr;
+  return app.services().art->image(art);
 }
 
 Element artElement(App& app, std::string name, const std::string& art) {
@@ -14,8 +13,8 @@ Element artElement(App& app, std::string name, const std::string& art) {
   return e;
 }
 
-Handler goToScreen(std::string screen) {
-  return [screen = std::move(screen)](Element&, App& app) { app.goTo(screen); };
+Handler goToScreen(ScreenId screen) {
+  return [screen](Element&, App& app) { app.goTo(screen); };
 }
 
 }  // namespace tc

@@ -12,6 +12,6 @@ ImagePtr artImage(App& app, const std::string& art);
 Element artElement(App& app, std::string name, const std::string& art);
 
 /// A handler that goes to `screen`.
-Handler goToScreen(std::string screen);
+Handler goToScreen(ScreenId screen);
 
 }  // namespace tc

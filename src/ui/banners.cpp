@@ -34,12 +34,12 @@ Element makeBaner1(App& app) {
   return e;
 }
 
-Element makeBanerReturn2(App& app) {
+Element makeBanerReturn2(App& app, ScreenId menu) {
   Element e = pinned(app, "baner_return2", 0, 0);
   e.hoverTint = true;
   e.onCreate = bankImageWhenControlIsOne("ban1");
-  e.onHold = goToScreen("Menu");
-  e.onBack = goToScreen("Menu");
+  e.onHold = goToScreen(menu);
+  e.onBack = goToScreen(menu);
   return e;
 }
 

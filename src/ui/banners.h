@@ -10,8 +10,8 @@ namespace tc {
 Element makeBaner1(App& app);
 
 /// baner_return2, the section screens' top banner: as baner1, and a hold on it or the Back
-/// key leads to Menu. Carries the hover tint.
-Element makeBanerReturn2(App& app);
+/// key leads to `menu`. Carries the hover tint.
+Element makeBanerReturn2(App& app, ScreenId menu);
 
 /// The ribbon cinta (view top + 768) and over it the bottom bar at view top + 776: logo2,
 /// play, face, youtube and tweet open social1 to social5 in every frame of a hold, pinter

@@ -40,8 +40,7 @@ std::string shortDate(const LocalDate& d) {
 }
 
 LocalDate today(App& app) {
-  const Clock* clock = app.services().clock;
-  return clock ? clock->today() : LocalDate{};
+  return app.services().clock->today();
 }
 
 void separatorLine(Canvas& c, double y) { c.line(0, kContentWidth, y, kLime, kGreen); }

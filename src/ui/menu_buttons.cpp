@@ -22,28 +22,28 @@ Element menuButton(App& app, const char* name, const char* art, int cell) {
 double menuCellX(int cell) { return kCellX[cell % 3]; }
 double menuCellY(int cell) { return kCellY[cell / 3]; }
 
-std::vector<Element> menuButtons(App& app) {
+std::vector<Element> menuButtons(App& app, const MenuTargets& to) {
   struct Section {
     const char* button;
-    const char* screen;
+    ScreenId MenuTargets::*screen;
     int cell;
   };
   // The finger that opens a section is still down on it in the frames after the entry. The
   // left cell of the middle row lies where the long sections have their down arrow, so it
   // holds the UV button, whose screen does not scroll.
   static constexpr Section kSections[6] = {
-      {"botonclimahoy", "clima_hoy", 0}, {"botonsatelite", "satelite", 1},
-      {"botontormenta", "tormenta", 2},  {"botonnoticias", "notisias_semanales2", 4},
-      {"botondatos", "datos", 5},        {"botoninfo", "info", 6},
+      {"botonclimahoy", &MenuTargets::climaHoy, 0}, {"botonsatelite", &MenuTargets::satelite, 1},
+      {"botontormenta", &MenuTargets::tormenta, 2}, {"botonnoticias", &MenuTargets::noticias, 4},
+      {"botondatos", &MenuTargets::datos, 5},       {"botoninfo", &MenuTargets::info, 6},
   };
   std::vector<Element> out;
   for (const Section& s : kSections) {
     Element e = menuButton(app, s.button, s.button, s.cell);
-    e.onPress = goToScreen(s.screen);
+    e.onPress = goToScreen(to.*s.screen);
     out.push_back(std::move(e));
   }
   Element help = menuButton(app, "ayuda", "botonayuda", 7);
-  help.onHold = goToScreen("ayuda");
+  help.onHold = goToScreen(to.ayuda);
   out.push_back(std::move(help));
 
   Element uv = menuButton(app, "solmaforo", "s2_64", 3);
@@ -52,7 +52,7 @@ std::vector<Element> menuButtons(App& app) {
     self.frame = 0;
     self.animSpeed = 0.1;
   };
-  uv.onHold = goToScreen("Solmaforo");
+  uv.onHold = goToScreen(to.solmaforo);
   out.push_back(std::move(uv));
 
   Element exit = menuButton(app, "salir", "botonsalir", 8);

@@ -79,7 +79,7 @@ TEST(Navigation, EverySectionLeadsBackToMenuByTheBannerOrTheBackKey) {
     for (const Way& w : ways) {
       Harness h;
       startAtMenu(h);
-      h.app->goTo(screen);
+      h.app->goTo(h.app->screenId(screen));
       h.step();
       ASSERT_EQ(h.app->screenName(), screen);
       std::vector<InputEvent> input = w.input(h);
@@ -129,7 +129,7 @@ TEST(Navigation, HoverTintOnExactlyTheSixteenTouchableElements) {
   };
   collect();
   for (const char* screen : kSections) {
-    h.app->goTo(screen);
+    h.app->goTo(h.app->screenId(screen));
     collect();
   }
   const std::set<std::string> sixteen{
@@ -190,14 +190,14 @@ TEST(Navigation, NoControlOfASectionLiesUnderTheMenuButtonThatOpensIt) {
         for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
         h.rig.images.handles["ban1"]->arrive(480, 90);
         h.rig.images.handles["ban2"]->arrive(64, 24);
-        h.app->goTo("Menu");
+        h.app->goTo(h.app->screenId("Menu"));
         h.step();
       };
       Harness h;
       open(h);
       const Element button = h.element(b.name);
       const double w = button.image->frameWidth(), bh = button.image->frameHeight();
-      h.app->goTo(b.to);
+      h.app->goTo(h.app->screenId(b.to));
       for (const ImageOp& op : test::ofKind<ImageOp>(h.step().ops)) {
         const Element* e = h.app->find(op.element);
         if (!e || !(e->onPress || e->onHold || e->onRelease)) continue;
@@ -224,7 +224,7 @@ TEST(Navigation, LongScreensCarryTheirScrollControlsAndStartAtTheTop) {
   for (const char* screen : kSections) {
     Harness h;
     startAtMenu(h);
-    h.app->goTo(screen);
+    h.app->goTo(h.app->screenId(screen));
     FrameRecord rec = h.step();
     const std::set<std::string> names = drawn(rec);
     const bool isLong = std::string(screen) != "ayuda" && std::string(screen) != "Solmaforo";
@@ -263,7 +263,7 @@ TEST(Navigation, AScrollStepInAHoldDoesNotCarryThePointerOntoTheNextControl) {
   for (const Case& c : cases) {
     Harness h;
     startAtMenu(h);
-    h.app->goTo("satelite");
+    h.app->goTo(h.app->screenId("satelite"));
     h.step();
     h.app->setViewTop(c.viewTop);
     h.step();  // the pinned controls settle at the new view top

@@ -108,7 +108,9 @@ TEST(RuntimeTimers, RunOutAfterTheirFramesAndGoWithTheScreen) {
     e.onTimer = [&fired, name](Element&, App& app) {
       fired.push_back(name + "@" + std::to_string(app.frameNumber()));
     };
-    e.onPress = [](Element&, App& app) { app.goTo(app.screenName() == "one" ? "two" : "one"); };
+    e.onPress = [](Element&, App& app) {
+      app.goTo(app.screenId(app.screenName() == "one" ? "two" : "one"));
+    };
     return e;
   };
   std::vector<ScreenDef> screens{
@@ -186,7 +188,8 @@ TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
   // visits every image frame shows for 10 frames, the first included, and the strip starts
   // again after its last frame.
   for (const char* visit : {"start", "return"}) {
-    if (app.frameNumber() > 0) app.goTo("s");  // entered in the next frame, before its input
+    // Entered in the next frame, before its input.
+    if (app.frameNumber() > 0) app.goTo(app.screenId("s"));
     std::vector<int> frames;
     for (int f = 0; f < 31; ++f)
       frames.push_back(test::ofKind<ImageOp>(app.frame({}).ops).at(0).frame);
@@ -244,6 +247,56 @@ TEST(RuntimeHoverTint, LimeOnEnterWhiteOnLeaveBothOpaque) {
     EXPECT_EQ(app.find("plain")->alpha, 0.5) << s.what;
   }
   EXPECT_EQ(app.viewTop(), 40) << "the hold scrolled in two frames";
+}
+
+TEST(RuntimeMistakes, StopTheAppInEveryBuild) {
+  using Mistake = std::function<void(test::Rig&)>;
+  auto screens = [](std::vector<const char*> names) {
+    std::vector<ScreenDef> out;
+    for (const char* n : names) out.push_back({n, kBlack, true, nullptr});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Mistake make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an unknown screen name",
+       [&](test::Rig& rig) {
+         App app(screens({"Menu", "datos"}), rig.services(), rig.metrics, &rig.state);
+         app.screenId("menu");
+       },
+       "unknown screen \"menu\""},
+      {"two screens of one name",
+       [&](test::Rig& rig) {
+         App app(screens({"Menu", "datos", "Menu"}), rig.services(), rig.metrics, &rig.state);
+       },
+       "two screens are called \"Menu\""},
+      {"a missing service",
+       [&](test::Rig& rig) {
+         Services s = rig.services();
+         s.browser = nullptr;
+         App app(screens({"Menu"}), s, rig.metrics, &rig.state);
+       },
+       "every service"},
+      {"no app state",
+       [&](test::Rig& rig) { App app(screens({"Menu"}), rig.services(), rig.metrics, nullptr); },
+       "every service and the app state"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : cases) {
+    EXPECT_DEATH(
+        {
+          test::Rig rig;
+          c.make(rig);
+        },
+        c.message)
+        << c.what;
+  }
+  test::Rig rig;
+  App app(screens({"Menu", "datos"}), rig.services(), rig.metrics, &rig.state);
+  EXPECT_EQ(app.screenId("datos"), ScreenId{1});
 }
 
 }  // namespace

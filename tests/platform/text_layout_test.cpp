@@ -84,7 +84,7 @@ TEST(CanvasLayouts, ATextDrawnInEveryFrameIsLaidOutOnce) {
     c.textWrapped(16, 330, "Lluvia ligera en la costa", 20, 460);
     c.text(16, 360, bigWords + std::to_string(frame));
     c.takeOps();
-    c.takeOps();
+    c.endFrame();
     if (frame == 1) m.calls = 0;
   }
   // In frames 2 to 4 only each frame's new text is measured, one line each. The magazine,
@@ -97,6 +97,24 @@ TEST(CanvasLayouts, ATextDrawnInEveryFrameIsLaidOutOnce) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].lines.size(), 2000001u);
   EXPECT_EQ(texts[0].x, 240);
+}
+
+TEST(CanvasLayouts, PastTheirMemoryOnlyTheLayoutsOfTheLastTwoFramesStay) {
+  CountingMetrics m;
+  Canvas c(m);
+  const std::string magazine(2000000, '#');  // 80 MB of layout: past the memory on its own
+  auto frame = [&c](std::vector<std::string> texts) {
+    for (const std::string& t : texts) c.text(16, 300, t);
+    c.takeOps();
+    c.endFrame();
+  };
+  frame({"Vieja"});                 // frame 0
+  frame({"Reciente"});              // frame 1
+  frame({magazine});                // frame 2: past the memory
+  frame({magazine, "Otra"});        // frame 3: a new layout makes room
+  m.calls = 0;
+  frame({"Reciente", "Vieja"});     // frame 4
+  EXPECT_EQ(m.calls, 1) << "Vieja, last drawn three frames ago, is laid out again";
 }
 
 }  // namespace

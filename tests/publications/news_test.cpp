@@ -33,7 +33,7 @@ struct MarkupRig {
   std::pair<Ops, std::optional<Color>> draw(const Lines& lines) {
     for (const auto& [n, text] : lines) model.arraynoticia[static_cast<size_t>(n)] = text;
     Canvas c(metrics);
-    std::optional<Color> fill = drawNewsLines(c, model, bank, &art);
+    std::optional<Color> fill = drawNewsLines(c, model, bank, art);
     return {test::describe(c.takeOps()), fill};
   }
 };

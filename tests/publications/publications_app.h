@@ -44,7 +44,7 @@ class PublicationApp {
     Element e;
     e.name = "puerta";
     e.onBack = [screen](Element&, App& app) {
-      app.goTo(app.screenName() == "otro" ? screen : "otro");
+      app.goTo(app.screenId(app.screenName() == "otro" ? screen : "otro"));
     };
     return e;
   }

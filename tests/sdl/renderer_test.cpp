@@ -4,6 +4,7 @@
 
 #include "offscreen.h"
 #include "platform/runtime.h"
+#include "support/fakes.h"
 
 namespace tc {
 namespace {
@@ -62,9 +63,10 @@ TEST(SdlRenderer, DrawsTheCheckScreen) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
   EXPECT_TRUE(off.artErrors.empty()) << off.artErrors.front();
-  Services services;
+  test::Rig rig;
+  Services services = rig.services();
   services.art = off.art.get();
-  App app(checkScreen(), services, *off.fonts);
+  App app(checkScreen(), services, *off.fonts, &rig.state);
   app.start();
   // The pointer over the tile gives it the lime hover tint.
   FrameRecord rec = app.frame({InputEvent{InputEvent::Kind::move, kTileX + 80, kTileY + 12}});
@@ -132,10 +134,11 @@ TEST(SdlRenderer, DrawsTheCheckScreen) {
 TEST(SdlRenderer, SamePicturesTwice) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
-  Services services;
+  test::Rig rig;
+  Services services = rig.services();
   services.art = off.art.get();
   auto picture = [&] {
-    App app(checkScreen(), services, *off.fonts);
+    App app(checkScreen(), services, *off.fonts, &rig.state);
     app.start();
     off.renderer->draw(app.frame({}), *off.fonts);
     SDL_Surface* s = off.renderer->surface();

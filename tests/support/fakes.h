@@ -95,6 +95,7 @@ class ScriptedHttp : public HttpClient {
     pending.clear();
     return out;
   }
+  void finishAll() override {}  // the test decides when each reply comes
   /// Queues a reply for the next frame.
   void reply(RequestId id, bool complete, std::string body = "") {
     pending.push_back({id, complete, std::move(body)});
@@ -114,6 +115,9 @@ class RecordingImageLoader : public ImageLoader {
     handles[name] = img;
     return img;
   }
+  // The test decides when each picture arrives (FakeImage::arrive).
+  void pump() override {}
+  void finishAll() override {}
   struct Load {
     std::string url, name;
   };
@@ -153,16 +157,8 @@ struct Rig {
   AppState state;
 
   Services services() {
-    Services s;
-    s.http = &http;
-    s.images = &images;
-    s.network = &network;
-    s.dialog = &dialog;
-    s.browser = &browser;
-    s.clock = &clock;
-    s.art = &art;
-    s.storage = &storage;
-    return s;
+    // Each member has its own type, so the order cannot be mixed up.
+    return {&http, &images, &network, &dialog, &browser, &clock, &art, &storage};
   }
 };
 

@@ -44,7 +44,9 @@ class TimedApp {
   static Element door() {
     Element e;
     e.name = "puerta";
-    e.onBack = [](Element&, App& app) { app.goTo(app.screenName() == "Menu" ? "otro" : "Menu"); };
+    e.onBack = [](Element&, App& app) {
+      app.goTo(app.screenId(app.screenName() == "Menu" ? "otro" : "Menu"));
+    };
     e.onDraw = [](Element&, App& app) {
       app.canvas().setColor(kRed);
       app.canvas().setFont(FontId::font3);

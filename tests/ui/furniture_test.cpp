@@ -12,6 +12,13 @@ namespace {
 
 using test::Harness;
 
+/// The menu buttons' targets, by their screen names.
+MenuTargets menuTargets(App& app) {
+  auto id = [&app](const char* name) { return app.screenId(name); };
+  return {id("clima_hoy"), id("satelite"), id("tormenta"), id("notisias_semanales2"),
+          id("datos"),     id("info"),     id("ayuda"),    id("Solmaforo")};
+}
+
 /// A small menu (top banner, buttons, ribbon and bottom bar), a section screen with the
 /// return banner, and the buttons' target screens.
 std::vector<ScreenDef> furnitureScreens() {
@@ -19,12 +26,15 @@ std::vector<ScreenDef> furnitureScreens() {
       test::screenOf("Menu",
                      [](App& app) {
                        std::vector<Element> els{makeBaner1(app)};
-                       for (Element& e : menuButtons(app)) els.push_back(std::move(e));
+                       for (Element& e : menuButtons(app, menuTargets(app)))
+                         els.push_back(std::move(e));
                        for (Element& e : bottomBar(app)) els.push_back(std::move(e));
                        return els;
                      }),
       test::screenOf("satelite",
-                     [](App& app) { return std::vector<Element>{makeBanerReturn2(app)}; })};
+                     [](App& app) {
+                       return std::vector<Element>{makeBanerReturn2(app, app.screenId("Menu"))};
+                     })};
   for (const char* s : {"clima_hoy", "tormenta", "notisias_semanales2", "datos", "info", "ayuda",
                         "Solmaforo"})
     out.push_back(test::screenOf(s, nullptr));
@@ -52,7 +62,7 @@ TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
     };
     expect("baner1", "ban1");
     expect("logo2", "ban2");
-    h.app->goTo("satelite");
+    h.app->goTo(h.app->screenId("satelite"));
     h.step();
     expect("baner_return2", "ban1");
   }
@@ -79,7 +89,7 @@ TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
   EXPECT_EQ(shows("baner1", "ban1"), "own");
   EXPECT_EQ(shows("logo2", "ban2"), "ban2");
 
-  h.app->goTo("satelite");
+  h.app->goTo(h.app->screenId("satelite"));
   h.step();
   EXPECT_EQ(shows("baner_return2", "ban1"), "own");
   h.rig.images.handles["ban1"]->arrive(480, 90);
@@ -181,7 +191,7 @@ TEST(HoldControls, ATapWithinOneFrameActsOnce) {
     std::vector<ScreenDef> screens = furnitureScreens();
     screens[1].build = [](App& app) {
       std::vector<Element> els = scrollControls(app, "barra_up2", kDragLimit);
-      els.push_back(makeBanerReturn2(app));
+      els.push_back(makeBanerReturn2(app, app.screenId("Menu")));
       return els;
     };
     h.start(screens, c.screen);

@@ -158,10 +158,10 @@ TEST(ImageView, PublishesThePendingHeightUntilItIsCreatedAgainAfterArrival) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].h, 150) << "the view draws the arrived picture at once";
   EXPECT_EQ(h.rig.state.bank.height("altos1"), 0) << "its published height stays";
-  h.app->goTo("elsewhere");
+  h.app->goTo(h.app->screenId("elsewhere"));
   h.step();
   EXPECT_EQ(h.rig.state.bank.height("altos1"), 0) << "kept in the bank after leaving";
-  h.app->goTo("gallery");
+  h.app->goTo(h.app->screenId("gallery"));
   h.step();
   EXPECT_EQ(h.rig.state.bank.height("altos1"), 150) << "on the next entry";
 }

@@ -16,8 +16,7 @@ class CurlHttpClient : public HttpClient {
   ~CurlHttpClient() override;
   RequestId get(const std::string& url) override;
   std::vector<HttpReply> poll() override;
-  /// Blocks until every request in flight has ended; its replies come with the next poll().
-  void finishAll();
+  void finishAll() override;
 
  private:
   struct Impl;

@@ -30,11 +30,11 @@ class RemoteImageLoader : public ImageLoader {
   ~RemoteImageLoader() override;
   ImagePtr load(const std::string& url, const std::string& name,
                 const ImageLoadSettings& settings) override;
-  /// Hands the pictures that arrived to their handles, uploading at most a frame's share of
-  /// pixels; a larger picture shows once the last of its rows is up. Once a frame.
-  void pump();
-  /// Blocks until every load has arrived or failed, then uploads them all.
-  void finishAll();
+  /// Uploads at most a frame's share of pixels; a larger picture shows once the last of its
+  /// rows is up.
+  void pump() override;
+  /// Uploads every picture once all have arrived or failed.
+  void finishAll() override;
 
  private:
   struct Impl;

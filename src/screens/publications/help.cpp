@@ -31,13 +31,13 @@ constexpr std::array<HelpStep, 12> kHelpSteps{{
 
 void drawHelp(App& app) {
   Canvas& c = app.canvas();
-  const Art* art = app.services().art;
+  const Art& art = *app.services().art;
   c.setFont(FontId::font1);
   c.setColor(kWhite);
   c.textCentred(100, "Ayuda");
   for (const HelpStep& s : kHelpSteps) {
     if (s.image)
-      c.image(art ? art->image(s.image) : nullptr, 0, s.x, s.y);
+      c.image(art.image(s.image), 0, s.x, s.y);
     else
       c.text(s.x, s.y, s.text);
   }

@@ -49,7 +49,7 @@ bool endsLine(std::string_view selector) {
 struct MarkupState {
   Canvas& c;
   const ImageBank& bank;
-  const Art* art;
+  const Art& art;
   double rowStep = kNewsRow;
   std::optional<Color> fill;
 };
@@ -64,7 +64,7 @@ void rotatedText(Canvas& c, double x, double y, std::string_view s, double angle
 }
 
 void drawImage(MarkupState& st, const MarkupImage& img, double y) {
-  ImagePtr p = img.fromBank ? st.bank.get(img.name) : st.art ? st.art->image(img.name) : nullptr;
+  ImagePtr p = img.fromBank ? st.bank.get(img.name) : st.art.image(img.name);
   st.c.image(p, 0, img.x, y);
 }
 
@@ -167,7 +167,7 @@ std::optional<MarkupImage> markupImage(std::string_view code) {
 }
 
 std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
-                                   const Art* art) {
+                                   const Art& art) {
   c.setFont(FontId::font1);
   c.setColor(kYellow);
   MarkupState st{c, bank, art, kNewsRow, std::nullopt};

@@ -63,6 +63,6 @@ NewsLine readNewsLine(std::string_view l);
 /// yellow, row step 25). Leaves the font and colour of the last line in force. Returns the
 /// background fill that the last "$" line with a colour code asks for, if any.
 std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
-                                   const Art* art);
+                                   const Art& art);
 
 }  // namespace tc

@@ -27,7 +27,7 @@ Element makeTxLenguajeArray() {
     const AppState& s = app.state();
     // The screen is cleared to the fill before drawing, so a "$" line shows from the next
     // frame on.
-    if (auto fill = drawNewsLines(app.canvas(), s.model, s.bank, app.services().art))
+    if (auto fill = drawNewsLines(app.canvas(), s.model, s.bank, *app.services().art))
       app.setFill(*fill, true);
     drawFooterOrnament(app, fixedRow(ContentModel::kNewsLines + 1));
   };
