@@ -1,5 +1,8 @@
 #include "app/host.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -79,7 +82,11 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
       input.insert(input.end(), it->second.begin(), it->second.end());
     const FrameRecord rec = app.frame(input);
     renderer.draw(rec, fonts);
-    if (trace.is_open()) trace << traceFrame(rec);
+    if (trace.is_open() && !(trace << traceFrame(rec))) {
+      // A full disk, or a pipe whose reader has gone: the rest of the trace would be lost too.
+      status = fail(kUsageError, "cannot write the trace " + *o.trace + ": " + std::strerror(errno));
+      break;
+    }
     if (auto it = plan.shots.find(n); it != plan.shots.end())
       for (const std::string& file : it->second) {
         std::string error;
@@ -94,8 +101,8 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
       pacer.wait();
     }
   }
-  if (trace.is_open() && !trace.flush())
-    status = fail(kUsageError, "cannot write the trace " + *o.trace);
+  if (trace.is_open() && trace.good() && !trace.flush())
+    status = fail(kUsageError, "cannot write the trace " + *o.trace + ": " + std::strerror(errno));
   return status;
 }
 
@@ -103,6 +110,9 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
 /// screens and runs the frames.
 int run(const Plan& plan) {
   const Options& o = plan.options;
+  // A trace or a screenshot written into a pipe whose reader has gone fails as a write with
+  // a message, instead of ending the app by the signal.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!o.headless && !displayAvailable())
     return fail(kStartError, "no display to open a window on (use --headless)");
   SdlLibraries sdl(o.headless);

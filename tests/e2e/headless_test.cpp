@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 
 #include "support/feed_server.h"
 #include "support/headless.h"
@@ -129,6 +133,31 @@ TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
   // A scale is for the offscreen picture only: asked of a window, it is a bad command line.
   r = test::runHeadless({"--scale", "2", "--frames", "1"});
   EXPECT_EQ(r.status, 2) << r.stderrText;
+}
+
+/// A trace written into a pipe whose reader goes away ends the run with a clear line and
+/// status 2, not by the signal of a broken pipe.
+TEST_F(Headless, TraceIntoAPipeWhoseReaderGoesAwayIsAClearError) {
+  const std::string fifo = path("trace.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  auto args = base();
+  args.insert(args.end(), {"--frames", "300", "--trace", fifo});
+  std::future<test::RunResult> run = std::async(std::launch::async, [&] {
+    return test::runHeadless(args);
+  });
+  // The app's first frames arrive; then the reader goes.
+  pollfd p{reader, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 20000), 1);
+  char first[64];
+  EXPECT_GT(::read(reader, first, sizeof first), 0);
+  ::close(reader);
+  const test::RunResult r = run.get();
+  EXPECT_EQ(r.status, 2) << "the app did not exit by itself: " << r.stderrText;
+  EXPECT_NE(r.stderrText.find("cannot write the trace " + fifo + ": Broken pipe"),
+            std::string::npos)
+      << r.stderrText;
 }
 
 TEST_F(Headless, FetchesTheFeedFromTheServerAndReachesTheMenu) {

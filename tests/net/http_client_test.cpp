@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -59,6 +60,35 @@ long peakResidentKiB() {
   return u.ru_maxrss;
 }
 
+/// Standard error of this process, kept in a file while this lives.
+class CapturedStderr {
+ public:
+  CapturedStderr() : saved_(::dup(STDERR_FILENO)) {
+    std::FILE* f = std::tmpfile();
+    file_ = f;
+    ::dup2(::fileno(f), STDERR_FILENO);
+  }
+  ~CapturedStderr() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    std::fclose(file_);
+  }
+  /// The lines written so far that hold `part`.
+  std::vector<std::string> linesWith(const std::string& part) const {
+    std::fflush(stderr);
+    std::rewind(file_);
+    std::vector<std::string> lines;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, file_))
+      if (std::string line = buf; line.find(part) != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  int saved_;
+  std::FILE* file_;
+};
+
 struct HttpClientTest : ::testing::Test {
   test::TempDir root;
   std::string body = binaryBody();
@@ -99,29 +129,34 @@ TEST_F(HttpClientTest, PollDoesNotWaitForAReplyUnderWay) {
 }
 
 /// Every request runs at once on one server with a fault for each path; each ends as exactly
-/// one reply event, the stalled one after the low-speed limit of 5 s.
-TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
+/// one reply event, the stalled one after the low-speed limit of 5 s, and each failure and
+/// error status as one line on standard error with the URL and the reason.
+TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
   struct Case {
     const char* what;
     std::string path;
     bool complete;
     std::string body;
+    std::string reason;  ///< in the line on standard error; "": no line
   };
   const std::string page500 = "<html><body><h1>Error 500</h1></body></html>\n";
+  const std::string page404 = "<html><body><h1>Not found</h1></body></html>\n";
   const std::vector<Case> cases = {
-      {"cut off mid-body", "/cut", false, ""},
-      {"stalled after the headers", "/stall", false, ""},
-      {"body far above the cap, with a length", "/huge", false, ""},
-      {"redirect to a local file", "/to-file", false, ""},
-      {"redirect to another scheme", "/to-ftp", false, ""},
-      {"more than 3 redirects", "/r1", false, ""},
-      {"3 redirects", "/r2", true, body},
-      {"status 500 with a page", "/e500", true, page500},
-      {"missing file: a complete 404 page", "/nothing", true,
-       "<html><body><h1>Not found</h1></body></html>\n"},
-      {"path out of the served folder", "/%2e%2e/%2e%2e/%2e%2e/etc/passwd", true,
-       "<html><body><h1>Not found</h1></body></html>\n"},
+      {"cut off mid-body", "/cut", false, "", "transfer closed with"},
+      {"stalled after the headers", "/stall", false, "", "Operation too slow"},
+      {"body far above the cap, with a length", "/huge", false, "",
+       "more than 4 MiB of body"},
+      {"redirect to a local file", "/to-file", false, "", "Protocol \"file\" not supported"},
+      {"redirect to another scheme", "/to-ftp", false, "", "Protocol \"ftp\" not supported"},
+      {"more than 3 redirects", "/r1", false, "", "Maximum (3) redirects followed"},
+      {"3 redirects", "/r2", true, body, ""},
+      {"status 500 with a page", "/e500", true, page500, "the server answered 500"},
+      {"missing file: a complete 404 page", "/nothing", true, page404,
+       "the server answered 404"},
+      {"path out of the served folder", "/%2e%2e/%2e%2e/%2e%2e/etc/passwd", true, page404,
+       "the server answered 404"},
   };
+  CapturedStderr err;
   root.write("cut", body);
   root.write("stall", body);
   test::FeedServer server(root.path(),
@@ -133,7 +168,8 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
   CurlHttpClient client;
   std::vector<RequestId> ids;
   for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));
-  const RequestId refused = client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+  const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+  const RequestId refused = client.get(refusedUrl);
   const RequestId notHttp = client.get("file:///etc/passwd");
   const long peakBefore = peakResidentKiB();
 
@@ -143,11 +179,25 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEach) {
     ASSERT_EQ(replies[ids[i]].size(), 1u);
     EXPECT_EQ(replies[ids[i]][0].complete, cases[i].complete);
     EXPECT_EQ(replies[ids[i]][0].body, cases[i].body);
+    const std::vector<std::string> lines = err.linesWith(server.url(cases[i].path) + ": ");
+    if (cases[i].reason.empty()) {
+      EXPECT_TRUE(lines.empty()) << lines[0];
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
+      EXPECT_TRUE(lines[0].starts_with("tarvik-clima: feed " + server.url(cases[i].path)))
+          << lines[0];
+    }
   }
   for (RequestId id : {refused, notHttp}) {
     ASSERT_EQ(replies[id].size(), 1u);
     EXPECT_FALSE(replies[id][0].complete);
   }
+  const std::vector<std::string> refusedLines = err.linesWith(refusedUrl + ": ");
+  ASSERT_EQ(refusedLines.size(), 1u);
+  EXPECT_NE(refusedLines[0].find("Connection refused"), std::string::npos) << refusedLines[0];
+  EXPECT_EQ(err.linesWith("feed file:///etc/passwd: Protocol \"file\" not supported").size(),
+            1u);
   // The 256 MiB body was refused as it came, not held.
   EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
 }

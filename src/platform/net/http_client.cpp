@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
 
 namespace tc {
@@ -36,10 +37,22 @@ struct CurlHttpClient::Impl {
     return replies;
   }
 
+  /// One line on standard error for a request that failed, or whose server answered with an
+  /// error status: the reply still counts, but a publisher sees why the screens are empty.
+  static void report(CURL* easy, const std::string& url, const std::string& failure) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!failure.empty()) reportProblem("feed " + url + ": " + failure);
+    else if (status >= 400)
+      reportProblem("feed " + url + ": the server answered " + std::to_string(status));
+  }
+
   HttpReply finish(CURL* easy, CURLcode result) {
     auto it = inFlight.find(easy);
     Transfer& t = *it->second;
-    HttpReply reply{t.id, transferComplete(result, t.body), {}};
+    const std::string failure = transferFailure(easy, result, t.body);
+    HttpReply reply{t.id, failure.empty(), {}};
+    report(easy, t.body.url, failure);
     if (reply.complete) reply.body = std::move(t.body.bytes);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);

@@ -81,13 +81,6 @@ bool setPictureOptions(CURL* easy, const std::string& url) {
          curl_easy_setopt(easy, CURLOPT_PIPEWAIT, wait) == CURLE_OK;
 }
 
-/// Why a transfer that ended gave no body to decode; empty when it did.
-std::string transferRefusal(CURLcode result, const BodyBuffer& body) {
-  if (body.tooLarge) return "more than " + std::to_string(body.limit >> 20) + " MiB of body";
-  if (result != CURLE_OK) return curl_easy_strerror(result);
-  return {};
-}
-
 }  // namespace
 
 struct RemoteImageLoader::Impl {
@@ -315,9 +308,9 @@ struct RemoteImageLoader::Impl {
     downloads.erase(it);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    const std::string refusal = transferFailure(easy, result, download->body);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
-    const std::string refusal = transferRefusal(result, download->body);
     if (!refusal.empty()) return fail(download->job, refusal);
     {
       std::lock_guard lock(mutex);

@@ -1,6 +1,9 @@
 #include "platform/net/transfer.h"
 
+#include <cstring>
+#include <cstring>
 #include <mutex>
+
 
 namespace tc {
 namespace {
@@ -32,7 +35,9 @@ void initCurl() {
 CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits) {
   CURL* easy = curl_easy_init();
   if (!easy) return nullptr;
+  body->url = url;
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, body->error) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
@@ -55,8 +60,14 @@ CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits
   return easy;
 }
 
-bool transferComplete(CURLcode result, const BodyBuffer& body) {
-  return result == CURLE_OK && !body.tooLarge;
+std::string transferFailure(CURL* easy, CURLcode result, const BodyBuffer& body) {
+  if (body.tooLarge) return "more than " + std::to_string(body.limit >> 20) + " MiB of body";
+  if (result == CURLE_OK) return {};
+  std::string why = *body.error ? body.error : curl_easy_strerror(result);
+  long osError = 0;
+  curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+  if (osError != 0) why += std::string(" (") + std::strerror(int(osError)) + ")";
+  return why;
 }
 
 }  // namespace tc

@@ -9,11 +9,14 @@
 
 namespace tc {
 
-/// The body of one transfer as it arrives, cut off at `limit` bytes.
+/// What one transfer gathers as it runs: the body as it arrives, cut off at `limit` bytes,
+/// and what a line on standard error needs when the transfer fails.
 struct BodyBuffer {
   std::string bytes;
   bool tooLarge = false;
   std::size_t limit = kMaxBodyBytes;
+  std::string url;                   ///< as asked for
+  char error[CURL_ERROR_SIZE] = {};  ///< libcurl's own words on a failure
 };
 
 /// How long a transfer may take. The defaults end a dead server quickly; a transfer with a
@@ -34,7 +37,9 @@ void initCurl();
 /// app's own. Null when libcurl cannot make a handle.
 CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits = {});
 
-/// Whether a finished transfer delivered its whole body.
-bool transferComplete(CURLcode result, const BodyBuffer& body);
+/// Why a finished transfer did not deliver its whole body (refused, timed out, TLS, too
+/// large, cut off), in libcurl's and the system's words; "" when it did. Call it before
+/// `easy` is cleaned up.
+std::string transferFailure(CURL* easy, CURLcode result, const BodyBuffer& body);
 
 }  // namespace tc
