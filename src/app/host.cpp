@@ -10,6 +10,7 @@
 #include "app/plan.h"
 #include "app/preview.h"
 #include "app/screens.h"
+#include "app/server_check.h"
 #include "assets/manifest.h"
 #include "check/check_command.h"
 #include "feed/app_state.h"
@@ -136,7 +137,7 @@ int run(const Plan& plan) {
 
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.
-  CurlHttpClient http({.connect = kFeedTimeLimit, .abortWhenSlow = false, .total = kFeedTimeLimit});
+  CurlHttpClient http(feedRequestLimits());
   RemoteImageLoader images(renderer->sdl());
   NetworkStatus network(o.server, o.offline);
   SdlDialog dialog(renderer->sdlWindow());
@@ -179,6 +180,7 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
   }
   const Options& o = commandLine.options;
   if (o.check) return checkFeedFile(*o.check, o.werror, std::cout, std::cerr);
+  if (o.checkServer) return checkServer(o.server, o.werror, std::cout, std::cerr);
   Plan plan{commandLine.options, {}, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
   return run(plan);

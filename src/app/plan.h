@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/cli.h"
+#include "platform/net/transfer.h"
+#include "feed/startup.h"
 #include "platform/runtime.h"
 
 namespace tc {
@@ -15,6 +17,11 @@ struct Plan {
   std::map<long long, std::vector<std::string>> shots;  ///< screenshot files by frame
   std::vector<ScreenDef> screens;
 };
+
+/// The limits of the feed request: it may come as slowly as it likes while inicio lasts.
+inline TransferLimits feedRequestLimits() {
+  return {.connect = kFeedTimeLimit, .abortWhenSlow = false, .total = kFeedTimeLimit};
+}
 
 /// Checks the options against the files and screens they name and fills in the rest of the
 /// plan; "" when all is well, else the one line that says what is wrong.

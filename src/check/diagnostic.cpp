@@ -1,5 +1,6 @@
 #include "check/diagnostic.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/utf8.h"
@@ -25,6 +26,13 @@ std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
   return out + ": " + severityName(d.severity) + ": " + d.message;
 }
 
+void sortDiagnostics(std::vector<Diagnostic>& diagnostics) {
+  std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
+}
+
 int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror) {
   for (const Diagnostic& d : diagnostics)
     if (d.severity == Severity::error || (werror && d.severity == Severity::warning)) return 1;
@@ -32,7 +40,7 @@ int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr size_t kMaxChars = 40;
+  constexpr size_t kMaxChars = 80;
   const size_t cut = utf8::offset(text, kMaxChars);
   std::string out = "\"";
   for (size_t i = 0; i < cut; ++i) {

@@ -21,11 +21,14 @@ struct Diagnostic {
 /// "FILE:LINE:COLUMN: warning: message", the form that editors and CI read.
 std::string formatDiagnostic(std::string_view file, const Diagnostic& d);
 
+/// Puts diagnostics in line and column order, the whole feed's first.
+void sortDiagnostics(std::vector<Diagnostic>& diagnostics);
+
 /// A linter's exit status: 1 when any diagnostic is an error (with `werror`, also when any is
 /// a warning), else 0.
 int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror);
 
-/// `text` in double quotes for a message: control characters as \xNN, cut after 40
+/// `text` in double quotes for a message: control characters as \xNN, cut after 80
 /// characters.
 std::string quoted(std::string_view text);
 

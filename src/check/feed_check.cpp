@@ -4,6 +4,8 @@
 
 #include "check/feed_facts.h"
 #include "feed/feed_parse.h"
+#include "feed/image_sections.h"
+#include "platform/net/picture_link.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -23,6 +25,13 @@ void checkEncoding(const FeedFacts& f, Report& r) {
 }
 
 }  // namespace
+
+FeedFacts::FeedFacts(std::string_view bytes) {
+  ini.load(bytes, &lines);
+  ini.recordLookups(&lookups);
+  model = parseFeed(ini);
+  ini.recordLookups(nullptr);
+}
 
 const IniLine* FeedFacts::kept(std::string_view section, std::string_view key) const {
   for (const IniLine& l : lines)
@@ -71,10 +80,7 @@ void Report::atFile(Severity s, const std::string& message) {
 }
 
 std::vector<Diagnostic> Report::take() {
-  std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) {
-                     return a.line != b.line ? a.line < b.line : a.column < b.column;
-                   });
+  sortDiagnostics(diagnostics_);
   return std::move(diagnostics_);
 }
 
@@ -87,16 +93,37 @@ std::vector<Diagnostic> checkFeed(std::string_view bytes) {
                   "nothing of it");
     return report.take();
   }
-  FeedFacts f;
-  f.ini.load(bytes, &f.lines);
-  f.ini.recordLookups(&f.lookups);
-  f.model = parseFeed(f.ini);
-  f.ini.recordLookups(nullptr);
+  FeedFacts f(bytes);
   checkEncoding(f, report);
   checkStructure(f, report);
   checkValues(f, report);
   checkNews(f, report);
   return report.take();
+}
+
+std::vector<FeedPicture> feedPictures(std::string_view bytes) {
+  const FeedFacts f(bytes);
+  std::vector<FeedPicture> out;
+  const auto add = [&](const std::string& section, const std::string& key, std::string name) {
+    const IniLine* l = f.kept(section, key);
+    if (!l || l->value.empty() || !loaderTakesLink(l->value)) return;
+    out.push_back({l->value, std::move(name),
+                   {Severity::error, l->number, l->valueColumn, "", screenOf(section, key)},
+                   "[" + section + "] " + key});
+  };
+  add("SYS", "link1", "ban1");
+  add("SYS", "link2", "ban2");
+  for (const ImageSection& s : kImageSections)
+    for (int slot = 1; slot <= s.slots; ++slot)
+      add(std::string(s.ini), "link" + std::to_string(slot), slotName(s, slot));
+  return out;
+}
+
+Diagnostic pictureNotShown(const FeedPicture& picture, const std::string& reason) {
+  Diagnostic d = picture.at;
+  d.message = picture.key + ": the app shows no picture from " + quoted(picture.link) + ": " +
+              reason;
+  return d;
 }
 
 }  // namespace tc

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,5 +12,18 @@ namespace tc {
 /// never reads, values it reads as 0 or cannot use, codes that select nothing, links it
 /// refuses, news lines whose markup eats text, lines it decodes differently. In line order.
 std::vector<Diagnostic> checkFeed(std::string_view bytes);
+
+/// A picture link of a feed that the app's loader takes, and the key it stands at.
+struct FeedPicture {
+  std::string link;
+  std::string name;  ///< the bank image it loads into ("ban1", "s3")
+  Diagnostic at;     ///< line, column and screen of the link; no message yet
+  std::string key;   ///< "[SAT] link3"
+};
+/// The feed's picture links that the loader will try, in the order the app loads them.
+std::vector<FeedPicture> feedPictures(std::string_view bytes);
+
+/// The error that a picture link leads to no picture the app shows, and why.
+Diagnostic pictureNotShown(const FeedPicture& picture, const std::string& reason);
 
 }  // namespace tc

@@ -12,6 +12,9 @@ namespace tc {
 /// What the checks of a feed look at: every line as the reader took it, every key the parse
 /// asked for, and the model the parse made.
 struct FeedFacts {
+  /// Reads `bytes` as the app reads a reply body, recording what the parse asks for.
+  explicit FeedFacts(std::string_view bytes);
+
   IniReader ini;
   std::vector<IniLine> lines;
   std::vector<IniLookup> lookups;

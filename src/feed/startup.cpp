@@ -20,13 +20,6 @@ struct Loader {
   RequestId url = 0;
 };
 
-/// The feed's URL on the server: the server's address, without the "/" that may end it, then
-/// the feed's path, so that the path asked for is always "/tarvikclima/tarvikclimaapp3.ini".
-std::string feedUrl(std::string serverUrl) {
-  while (serverUrl.ends_with('/')) serverUrl.pop_back();
-  return serverUrl + kFeedPath;
-}
-
 void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
   if (!app.networkAvailable()) {
     app.showDialog(kNoConnection);  // returns once the user has closed it
@@ -87,6 +80,11 @@ Element iniLoadActualnet(const std::string& serverUrl) {
 }
 
 }  // namespace
+
+std::string feedUrl(std::string serverUrl) {
+  while (serverUrl.ends_with('/')) serverUrl.pop_back();
+  return serverUrl + kFeedPath;
+}
 
 std::vector<Element> inicioElements(const std::string& serverUrl) {
   return {splash(), iniLoadActualnet(serverUrl)};

@@ -18,6 +18,10 @@ inline constexpr int kSplashFrames = 180;
 inline constexpr std::chrono::milliseconds kFeedTimeLimit{kSplashFrames * 1000 / kFrameRate +
                                                           4000};
 
+/// The feed's URL on the server: the server's address, without the "/" that may end it, then
+/// the feed's path, so that the path asked for is always "/tarvikclima/tarvikclimaapp3.ini".
+std::string feedUrl(std::string serverUrl);
+
 /// The elements of the start screen inicio: its splash art and ini_load_actualnet, which
 /// fetches the feed from `serverUrl` + kFeedPath.
 std::vector<Element> inicioElements(const std::string& serverUrl);

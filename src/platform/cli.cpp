@@ -1,5 +1,6 @@
 #include "platform/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -134,6 +135,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
       value = name.substr(eq + 1);
       name.resize(eq);
     }
+    // --check without a FILE checks the feed that --server publishes.
+    const bool lastOrOption = i + 1 == args.size() || args[i + 1].starts_with("--");
+    if (name == "--check" && !inlineValue && lastOrOption) {
+      cl.options.checkServer = true;
+      continue;
+    }
     if (bool* f = flag(cl.options, name)) {
       if (inlineValue) {
         cl.error = name + " takes no value";
@@ -160,7 +167,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
       return cl;
     }
   }
-  if (cl.options.werror && !cl.options.check) cl.error = "--werror goes with --check FILE";
+  const Options& o = cl.options;
+  const bool serverGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+    return a == "--server" || a.starts_with("--server=");
+  });
+  if (o.checkServer && !serverGiven)
+    cl.error = "--check needs a FILE, or --server URL to check the published feed";
+  else if (o.werror && !o.check && !o.checkServer)
+    cl.error = "--werror goes with --check";
   return cl;
 }
 
@@ -195,6 +209,8 @@ std::string usage(const UsageDefaults& defaults) {
          "                        " + screens + "\n"
          "  --check FILE          report what the app will make of a feed file, as\n"
          "                        FILE:LINE:COLUMN diagnostics; status 1 on an error\n"
+         "  --check --server URL  the same for the published feed, and every picture link\n"
+         "                        of it fetched once with the app's own limits\n"
          "  --werror              with --check: warnings count as errors\n"
          "  --preview DIR         headless: every screen, scrolled through, as PNGs plus\n"
          "                        index.html with the diagnostics of --check, in DIR\n"

@@ -31,6 +31,7 @@ struct Options {
   std::optional<LocalDate> date;
   std::optional<std::string> start;
   std::optional<std::string> check;  ///< the feed file to check instead of running the app
+  bool checkServer = false;          ///< check the feed published at `server` instead
   bool werror = false;               ///< the check counts warnings as errors
   std::optional<std::string> preview;  ///< the folder for a preview of every screen
   int scale = 1;  ///< headless: pixels per unit, 1 to kMaxScale

@@ -70,7 +70,7 @@ TEST_F(CheckCommand, BinaryRunsTheCheckWithoutAWindow) {
   EXPECT_EQ(test::runHeadless({"--check", bad, "--werror"}).status, 1);
   const test::RunResult usage = test::runHeadless({"--werror"});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.stderrText, "tarvik-clima: --werror goes with --check FILE\n");
+  EXPECT_EQ(usage.stderrText, "tarvik-clima: --werror goes with --check\n");
   EXPECT_EQ(test::runHeadless({"--check"}).status, 2);
 }
 

@@ -112,9 +112,9 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
   std::mutex mutex;
   std::vector<std::string> lines;
   RemoteImageOptions options;
-  options.report = [&](const std::string& line) {
+  options.refused = [&](const std::string& link, const std::string& reason) {
     std::lock_guard lock(mutex);
-    lines.push_back(line);
+    lines.push_back(refusalLine(link, reason));
   };
   RemoteImageLoader loader(renderer, options);
   std::vector<std::pair<std::string, std::string>> expected;  // link, reason

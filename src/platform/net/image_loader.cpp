@@ -70,7 +70,9 @@ std::string printable(std::string_view link) {
   return out;
 }
 
-void reportToStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void reportToStderr(const std::string& link, const std::string& reason) {
+  std::fprintf(stderr, "%s\n", refusalLine(link, reason).c_str());
+}
 
 /// What a picture transfer adds to the rules of every download: HTTP/2 over TLS, where a
 /// transfer waits for a connection that can carry several pictures at once rather than
@@ -143,7 +145,7 @@ struct RemoteImageLoader::Impl {
   std::vector<std::thread> decoders;
 
   Impl(SDL_Renderer* r, RemoteImageOptions o) : renderer(r), options(std::move(o)) {
-    if (!options.report) options.report = reportToStderr;
+    if (!options.refused) options.refused = reportToStderr;
     const int density = std::max(1, options.pixelDensity);
     decodedBudget = kDecodedBudgetBytes * density * density;
     limits.maxPixelWidth = static_cast<std::uint32_t>(kContentWidth) * density;
@@ -362,10 +364,10 @@ struct RemoteImageLoader::Impl {
     settleLocked({job.id, std::nullopt});
   }
 
-  /// One line on what was refused; an empty link names nothing and says nothing.
+  /// Tells what was refused; an empty link names nothing and says nothing.
   void report(const Job& job, const std::string& reason) {
     if (stopping || job.url.empty()) return;
-    options.report("tarvik-clima: picture " + printable(job.url) + " not shown: " + reason);
+    options.refused(job.url, reason);
   }
 
   void settleLocked(Arrival a) {
@@ -374,6 +376,10 @@ struct RemoteImageLoader::Impl {
     settled.notify_all();
   }
 };
+
+std::string refusalLine(const std::string& link, const std::string& reason) {
+  return "tarvik-clima: picture " + printable(link) + " not shown: " + reason;
+}
 
 RemoteImageLoader::RemoteImageLoader(SDL_Renderer* renderer, RemoteImageOptions options)
     : impl_(std::make_unique<Impl>(renderer, std::move(options))) {}

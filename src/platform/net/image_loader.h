@@ -15,10 +15,14 @@ struct RemoteImageOptions {
   int pixelDensity = 1;
   /// The longest a picture's transfer may take, however steadily it trickles in.
   std::chrono::seconds transferLimit{20};
-  /// Gets one line for every picture that is not shown, naming its link and the reason;
-  /// standard error when unset.
-  std::function<void(const std::string&)> report;
+  /// Gets every picture that is not shown: its link and the reason. Unset: refusalLine()
+  /// goes to standard error.
+  std::function<void(const std::string& link, const std::string& reason)> refused;
 };
+
+/// "tarvik-clima: picture LINK not shown: REASON", the link cut at 200 characters and its
+/// control characters shown as "?".
+std::string refusalLine(const std::string& link, const std::string& reason);
 
 /// Downloads remote pictures in the background, all at once, decodes them on a small pool of
 /// threads straight to the size at which the display can show them, and uploads them as

@@ -1,0 +1,81 @@
+// tarvik-clima --check --server: the published feed checked, and every picture link fetched
+// once with the app's own loader, from the loopback server.
+#include "app/server_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/feed_server.h"
+#include "support/picture_bytes.h"
+
+namespace tc {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST(ServerCheck, PictureLinksThatShowNoPicture) {
+  test::TempDir root;
+  root.write("tarvikclima/tarvikclimaapp3.ini",
+             "[SYS]\n"
+             "link1={{BASE}}/img/ok.png\n"
+             "[SAT]\n"
+             "link1={{BASE}}/img/missing.png\n"
+             "strech1=100\n"
+             "link2={{BASE}}/img/notes.txt\n"
+             "strech2=100\n"
+             "link3={{BASE}}/img/huge.png\n"
+             "strech3=100\n"
+             "[TOR]\n"
+             "link1={{BASE}}/img/huge.png\n"
+             "strech1=100\n");
+  root.write("img/ok.png", test::encodePng(20, 10, test::halves(20)));
+  root.write("img/notes.txt", "no es una imagen\n");
+  root.write("img/huge.png", test::encodePng(16385, 1, test::halves(16385)));
+  test::FeedServer server(root.path());
+  std::ostringstream out, err;
+  EXPECT_EQ(checkServer(server.url(""), false, out, err), 1);
+  EXPECT_EQ(err.str(), "");
+  const std::string feed = server.url("/tarvikclima/tarvikclimaapp3.ini") + ":";
+  const std::vector<std::string> got = lines(out.str());
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"4:7: error: [SAT] link1: ", "missing.png\": not a PNG, JPEG or GIF picture (the server answered 404)"},
+      {"6:7: error: [SAT] link2: ", "notes.txt\": not a PNG, JPEG or GIF picture"},
+      {"8:7: error: [SAT] link3: ", "huge.png\": declares 16385 x 1 pixels, more than 16384 per side"},
+      {"11:7: error: [TOR] link1: ", "huge.png\": declares 16385 x 1 pixels, more than 16384 per side"},
+  };
+  ASSERT_EQ(got.size(), expected.size()) << out.str();
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_TRUE(got[i].starts_with(feed + expected[i].first)) << got[i];
+    EXPECT_NE(got[i].find("the app shows no picture from"), std::string::npos) << got[i];
+    EXPECT_TRUE(got[i].ends_with(expected[i].second)) << got[i];
+  }
+}
+
+TEST(ServerCheck, PublishedDemoHasNoErrorAndAFeedThatCannotBeFetchedIsOne) {
+  test::FeedServer demo(std::filesystem::path(TC_SOURCE_DIR) / "demo");
+  std::ostringstream out, err;
+  EXPECT_EQ(checkServer(demo.url(""), true, out, err), 0) << out.str() << err.str();
+
+  test::TempDir empty;
+  test::FeedServer none(empty.path());
+  std::ostringstream out404, err404;
+  EXPECT_EQ(checkServer(none.url(""), false, out404, err404), 1);
+  EXPECT_NE(out404.str().find("error: no section that the app reads"), std::string::npos)
+      << "a 404 page is a complete reply, and the app reads it as a feed";
+
+  std::ostringstream outCut, errCut;
+  test::FeedServer cut(empty.path(), {"*=cut:3"});
+  EXPECT_EQ(checkServer(cut.url(""), false, outCut, errCut), 1);
+  EXPECT_EQ(outCut.str(), "");
+  EXPECT_EQ(errCut.str(), "tarvik-clima: cannot fetch the feed " +
+                              cut.url("/tarvikclima/tarvikclimaapp3.ini") + "\n");
+}
+
+}  // namespace
+}  // namespace tc
