@@ -72,6 +72,12 @@ TEST(Preview, DemoWritesEveryScreenStepAndAPageABrowserShows) {
   EXPECT_EQ(page.find("warning:"), std::string::npos) << "the demo has no warning";
   EXPECT_TRUE(std::filesystem::exists(dir / "tarvikclimaapp3.ini")) << "the feed previewed";
 
+  const std::filesystem::path sharp = out.path() / "nitida";
+  ASSERT_EQ(test::runHeadless({"--server", server.url(""), "--preview", sharp.string(), "--scale",
+                               "2"}).status, 0);
+  EXPECT_EQ(test::pngSize((sharp / "03-satelite-2.png").string()), std::make_pair(960, 1600))
+      << "--scale is honoured";
+
   const std::filesystem::path shot = std::filesystem::path(TC_BINARY).parent_path() /
                                      "preview-index.png";
   std::filesystem::remove(shot);
