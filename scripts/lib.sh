@@ -6,7 +6,7 @@ BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side bu
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev
   fonts-dejavu-core python3)
-TEST_PACKAGES=(libgtest-dev googletest clang-14 libclang-rt-14-dev libbenchmark-dev
+TEST_PACKAGES=(libgtest-dev googletest nlohmann-json3-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium)
 
 say() { echo "== $*" >&2; }

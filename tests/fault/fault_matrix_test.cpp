@@ -19,7 +19,7 @@
 #include "small_disk.h"
 #include "support/feed_server.h"
 #include "support/picture_bytes.h"
-#include "trace_reader.h"
+#include "support/trace_reader.h"
 
 namespace tc {
 namespace {
@@ -415,9 +415,7 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
 
   const test::TraceReader t(trace.string());
   ASSERT_FALSE(t.empty());
-  ASSERT_TRUE(std::system(("python3 -c 'import json,sys\nfor l in open(sys.argv[1]): "
-                           "json.loads(l)' '" + trace.string() + "'").c_str()) == 0)
-      << "the trace is not JSON Lines";
+  ASSERT_TRUE(t.valid()) << "the trace is not JSON Lines";
   std::vector<std::string> screens;
   for (const std::string& s : c.screens) {
     const size_t blank = s.find(' ');
@@ -430,7 +428,7 @@ TEST_P(FaultMatrix, UserViewStorageExitAndMemory) {
   for (const std::string& text : c.drawn) EXPECT_TRUE(t.drewText(text)) << text;
   for (const std::string& text : c.notDrawn) EXPECT_FALSE(t.drewText(text)) << text;
   for (const auto& [name, size] : c.pictures) {
-    const std::string op = t.lastImageOp(name);
+    const test::TraceReader::Json op = t.lastImageOp(name);
     ASSERT_FALSE(op.empty()) << name << " was never drawn";
     EXPECT_EQ(test::TraceReader::member(op, "w") + " " + test::TraceReader::member(op, "h"),
               size)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/trace_reader.h"
+
 namespace tc::test {
 
 struct RunResult {
@@ -58,12 +60,8 @@ inline std::vector<std::string> readLines(const std::string& file) {
   return lines;
 }
 
-/// Whether every line of the file is one JSON value, checked by Python's json module.
-inline bool isJsonLines(const std::string& file) {
-  const std::string cmd =
-      "python3 -c 'import json,sys\nfor l in open(sys.argv[1]): json.loads(l)' '" + file + "'";
-  return std::system(cmd.c_str()) == 0;
-}
+/// Whether every line of the file is one JSON object.
+inline bool isJsonLines(const std::string& file) { return TraceReader(file).valid(); }
 
 /// Width and height of a PNG file from its header; {0, 0} when it is no PNG.
 inline std::pair<int, int> pngSize(const std::string& file) {
