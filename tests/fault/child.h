@@ -1,6 +1,6 @@
 #pragma once
 // Runs the tarvik-clima binary headless with a time bound, and reports how it ended and the
-// most memory it held.
+// most memory it held, as the small launcher tests/support/peak_rss.c measures it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,13 +21,19 @@ struct ChildRun {
   int status = -1;       ///< exit status; -1 when the child did not exit by itself
   int signal = 0;        ///< the signal that ended it, 0 when it exited
   bool timedOut = false;  ///< killed because it ran past the bound
-  long maxRssKb = 0;     ///< peak resident memory, from wait4
+  long maxRssKb = 0;     ///< peak resident memory of the app, from wait4
   double seconds = 0;    ///< wall time
   std::string stderrText;
 };
 
-/// Starts the binary with `args`, no display and its standard output discarded. Returns the
-/// child's process id; its standard error goes to `errFd`.
+/// Where the launcher of process `pid` writes the app's peak memory.
+inline std::string peakReport(pid_t pid) {
+  return "/tmp/tc_peak_rss_" + std::to_string(pid);
+}
+
+/// Starts the binary with `args` under the launcher, no display and its standard output
+/// discarded. Returns the launcher's process id; the binary ends with it. Standard error goes
+/// to `errFd`.
 inline pid_t startChild(const std::vector<std::string>& args, int errFd) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -36,10 +42,12 @@ inline pid_t startChild(const std::vector<std::string>& args, int errFd) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   ::dup2(devNull, 1);
   ::dup2(errFd, 2);
-  std::vector<char*> argv{const_cast<char*>(TC_BINARY)};
+  const std::string report = peakReport(::getpid());
+  std::vector<char*> argv{const_cast<char*>(TC_PEAK_RSS), const_cast<char*>(report.c_str()),
+                          const_cast<char*>(TC_BINARY)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  ::execv(TC_BINARY, argv.data());
+  ::execv(TC_PEAK_RSS, argv.data());
   ::_exit(127);
 }
 
@@ -64,7 +72,9 @@ inline ChildRun waitChild(pid_t pid, std::chrono::milliseconds limit,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.maxRssKb = usage.ru_maxrss;
+  run.maxRssKb = usage.ru_maxrss;  // the launcher's, when it was killed before it could report
+  std::ifstream(peakReport(pid)) >> run.maxRssKb;
+  ::unlink(peakReport(pid).c_str());
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;

@@ -1,0 +1,109 @@
+// The whole app's peak memory while 39 large pictures arrive: the real binary, headless,
+// against the loopback feed server, measured by the launcher in C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "child.h"
+#include "support/feed_server.h"
+#include "support/picture_bytes.h"
+#include "support/trace_reader.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMaxRssKb = 1536 * 1024;  // the sanitizer's shadow memory and quarantine
+#else
+constexpr long kMaxRssKb = 300 * 1024;
+#endif
+
+/// The image sections of the feed with their slot counts, the banners first.
+struct Section {
+  const char* header;
+  char letter;
+  int slots;
+};
+constexpr Section kSections[] = {{"PUB", 'p', 5}, {"CLI", 'c', 5}, {"SAT", 's', 7},
+                                 {"TOR", 't', 5}, {"NOT", 'n', 5}, {"DATOS", 'd', 5},
+                                 {"INF", 'i', 5}};
+
+/// A feed whose 39 links each name a picture of their own, `ext` files, at full scale.
+std::string feedOf39(const std::string& base, const std::string& ext) {
+  const std::string img = base + "/tarvikclima/img/";
+  std::string feed = "[SYS]\nestado=Valle Tarvik\nnick=TK\ncontrolbaners=1\nlink1=" + img +
+                     "ban1." + ext + "\nlink2=" + img + "ban2." + ext + "\n";
+  for (const Section& s : kSections) {
+    feed += std::string("[") + s.header + "]\n";
+    for (int i = 1; i <= s.slots; ++i) {
+      const std::string n = std::to_string(i);
+      feed += "cabecera" + n + "=Imagen " + s.letter + n + "\nlink" + n + "=" + img + s.letter +
+              n + "." + ext + "\nstrech" + n + "=100\n";
+    }
+  }
+  return feed;
+}
+
+std::vector<std::string> pictureNames() {
+  std::vector<std::string> names = {"ban1", "ban2"};
+  for (const Section& s : kSections)
+    for (int i = 1; i <= s.slots; ++i) names.push_back(s.letter + std::to_string(i));
+  return names;
+}
+
+struct MemoryCase {
+  const char* name;
+  bool jpeg;
+  std::uint32_t width, height;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+
+class PictureMemory : public testing::TestWithParam<MemoryCase> {};
+
+TEST_P(PictureMemory, ThirtyNineLargePicturesShowAtTheirSizeInLittleMemory) {
+  const MemoryCase& c = GetParam();
+  test::TempDir publisher, work;
+  const std::string ext = c.jpeg ? "jpg" : "png";
+  const std::string bytes = c.jpeg ? test::encodeJpeg(c.width, c.height, test::halves(c.width))
+                                   : test::encodePng(c.width, c.height, test::halves(c.width));
+  for (const std::string& name : pictureNames())
+    publisher.write("tarvikclima/img/" + name + "." + ext, bytes);
+  test::FeedServer server(publisher.path());
+  publisher.write("tarvikclima/tarvikclimaapp3.ini", feedOf39(server.base(), ext));
+  const fs::path trace = work.path() / "trace.jsonl";
+  const test::ChildRun run = test::runChild(
+      {"--headless", "--fast", "--frames", "190", "--trace", trace.string(), "--storage",
+       (work.path() / "storage").string(), "--server", server.base(), "--start", "satelite"},
+      120s);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText.find("not shown"), std::string::npos) << run.stderrText;
+  EXPECT_LT(run.maxRssKb, kMaxRssKb) << "peak memory in KiB";
+  RecordProperty("peak_rss_kib", std::to_string(run.maxRssKb));
+  const test::TraceReader t(trace.string());
+  ASSERT_EQ(t.events("screen").back(), test::TraceReader::event(180, "satelite"));
+  const std::string size = std::to_string(c.width) + " " + std::to_string(c.height);
+  for (int i = 1; i <= 7; ++i) {
+    const test::TraceReader::Json op = t.lastImageOp("s" + std::to_string(i));
+    ASSERT_FALSE(op.empty()) << "s" << i << " was never drawn";
+    EXPECT_EQ(test::TraceReader::member(op, "w") + " " + test::TraceReader::member(op, "h"),
+              size)
+        << op;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureMemory,
+                         testing::Values(MemoryCase{"Png1920x1080", false, 1920, 1080},
+                                         MemoryCase{"Jpeg1920x1080", true, 1920, 1080},
+                                         MemoryCase{"Png4000x3000", false, 4000, 3000},
+                                         MemoryCase{"Jpeg4000x3000", true, 4000, 3000}),
+                         [](const testing::TestParamInfo<MemoryCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+}  // namespace
+}  // namespace tc
