@@ -230,5 +230,107 @@ TEST_F(ImageLoaderTest, EndingWithLoadsUnderWayLeavesHandlesEmpty) {
   EXPECT_EQ(textured(arrived).texture(), nullptr);
 }
 
+
+/// Collects the loader's report lines from its threads.
+struct Reports {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  RemoteImageOptions options() {
+    RemoteImageOptions o;
+    o.refused = [this](const std::string& link, const std::string& reason) {
+      std::lock_guard lock(mutex);
+      lines.push_back(refusalLine(link, reason));
+    };
+    return o;
+  }
+  /// The lines that name `link`.
+  std::vector<std::string> about(const std::string& link) {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> found;
+    for (const std::string& l : lines)
+      if (l.find(" " + link + " ") != std::string::npos) found.push_back(l);
+    return found;
+  }
+};
+
+// One slow picture, in its transfer or in its decode, holds up none of the others, and the
+// end of the loader stops what is still under way at once.
+TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
+  constexpr int kTrickleBytesPerSecond = 1500;
+  const std::string trickled = test::encodePng(64, 120, test::noise, {.compression = 0});
+  const auto trickleTime = std::chrono::seconds(trickled.size() / kTrickleBytesPerSecond);
+  ASSERT_GE(trickleTime, std::chrono::seconds(20));
+  struct Case {
+    const char* what;
+    int slow;
+    std::string bytes;
+    std::vector<std::string> faults;
+    const char* reason;  ///< what the slow ones end with while the others show; "" still going
+  };
+  const std::vector<Case> cases = {
+      {"8 links trickling at 1.5 KB/s", 8, trickled,
+       {"/slow*=trickle:" + std::to_string(kTrickleBytesPerSecond)}, ""},
+      {"a progressive JPEG of 5000 scans", 1, test::scanBomb(4096, 4096, 5000), {},
+       "more than 32 progressive scans"},
+  };
+  const std::string png = savedPicture(8, 8, false, root.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir site;
+    std::vector<std::string> faults;
+    for (int i = 0; i < c.slow; ++i) {
+      site.write("slow" + std::to_string(i), c.bytes);
+      for (const std::string& f : c.faults) {
+        std::string fault = f;
+        faults.push_back(fault.replace(fault.find('*'), 1, std::to_string(i)));
+      }
+    }
+    for (int i = c.slow; i < 39; ++i) site.write("p" + std::to_string(i), png);
+    test::FeedServer server(site.path(), faults);
+    Reports reports;
+    auto loader = std::make_unique<RemoteImageLoader>(renderer, reports.options());
+    std::vector<ImagePtr> handles;
+    for (int i = 0; i < 39; ++i)
+      handles.push_back(loader->load(
+          server.url((i < c.slow ? "/slow" : "/p") + std::to_string(i)), "x", {}));
+    const auto start = std::chrono::steady_clock::now();
+    auto othersIn = [&] {
+      return std::all_of(handles.begin() + c.slow, handles.end(),
+                         [](const ImagePtr& h) { return h->frameHeight() == 8; });
+    };
+    auto slowSaid = [&](int i) { return reports.about(server.url("/slow" + std::to_string(i))); };
+    auto settled = [&] { return othersIn() && (!*c.reason || !slowSaid(0).empty()); };
+    while (!settled() && std::chrono::steady_clock::now() - start < trickleTime) loader->pump();
+    ASSERT_TRUE(othersIn());
+    for (int i = 0; i < c.slow; ++i) {
+      EXPECT_EQ(handles[i]->frameHeight(), 0);
+      const std::vector<std::string> said = slowSaid(i);
+      if (*c.reason) {  // ended by the bound on its work, long before its time limit
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.reason), std::string::npos) << said[0];
+      } else {
+        EXPECT_TRUE(said.empty()) << said[0];
+      }
+    }
+    loader.reset();  // the trickling transfers end with it, long before they would
+    EXPECT_LT(std::chrono::steady_clock::now() - start, trickleTime / 2);
+  }
+}
+
+TEST_F(ImageLoaderTest, ATransferEndsAtItsTimeLimitHoweverSteadilyItTrickles) {
+  root.write("slow.png", test::encodePng(64, 120, test::noise, {.compression = 0}));
+  test::FeedServer server(root.path(), {"/slow.png=trickle:1500"});
+  Reports reports;
+  RemoteImageOptions options = reports.options();
+  options.transferLimit = std::chrono::seconds(1);
+  RemoteImageLoader loader(renderer, options);
+  const ImagePtr slow = loader.load(server.url("/slow.png"), "s1", {});
+  loader.finishAll();
+  EXPECT_EQ(slow->frameHeight(), 0);
+  const std::vector<std::string> said = reports.about(server.url("/slow.png"));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("timed out"), std::string::npos) << said[0];
+}
+
 }  // namespace
 }  // namespace tc

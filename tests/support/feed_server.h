@@ -7,7 +7,8 @@
 //   std::string url = server.url("/tarvikclima/tarvikclimaapp3.ini");
 //
 // Faults take the server's form PATH=KIND[:ARG] (delay:MS, cut:N, status:CODE, size:N,
-// stall[:N], redirect:URL), PATH "*" for every path; see tools/feed_server/feed_server.py.
+// stall[:N], redirect:URL, trickle:BPS), PATH "*" for every path; see
+// tools/feed_server/feed_server.py.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -12,6 +12,7 @@ Faults for tests, each for one request path or for "*" (every path), repeatable:
   --fault PATH=size:N          a body of N bytes made on the fly, in place of any file
   --fault PATH=stall[:N]       send the headers and N bytes (default 16), then never finish
   --fault PATH=redirect:URL    reply 302 with Location URL
+  --fault PATH=trickle:BPS     send the body at BPS bytes a second, a tenth each 100 ms
 """
 
 import argparse
@@ -25,8 +26,8 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 CHUNK = 64 * 1024
-KINDS = ("delay", "cut", "status", "size", "stall", "redirect")
-INTEGER_KINDS = ("delay", "cut", "status", "size", "stall")
+KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle")
+INTEGER_KINDS = ("delay", "cut", "status", "size", "stall", "trickle")
 stopping = threading.Event()
 
 
@@ -123,6 +124,8 @@ class Handler(BaseHTTPRequestHandler):
         if "stall" in faults:
             limit = min(limit, faults["stall"] if faults["stall"] != "" else 16)
         sent = 0
+        if "trickle" in faults:
+            chunks = trickled(chunks, faults["trickle"])
         for chunk in chunks:
             part = chunk[: limit - sent]
             self.wfile.write(part)
@@ -134,6 +137,16 @@ class Handler(BaseHTTPRequestHandler):
             stopping.wait()
         if sent < length:
             self.close_connection = True
+
+
+def trickled(chunks, rate):
+    """The chunks again in pieces of a tenth of rate bytes, one each 100 ms."""
+    step = max(1, rate // 10)
+    for chunk in chunks:
+        for at in range(0, len(chunk), step):
+            if stopping.wait(0.1):
+                return
+            yield chunk[at:at + step]
 
 
 def generated(size):
