@@ -120,7 +120,6 @@ bool hasControls(const std::string& link) {
 /// Why the picture loader refuses a link, in the publisher's words.
 std::string pictureRefusal(const std::string& link) {
   if (hasControls(link)) return "it holds control characters";
-  if (link.find(' ') != std::string::npos) return "it holds blanks";
   return "only http and https links are loaded";
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/url.h"
+
 namespace tc {
 
 namespace {
@@ -23,17 +25,11 @@ std::optional<double> parseReal(const std::string& s) {
   return v;
 }
 
-/// An http or https URL with a host and nothing that cannot stand in a URL.
-bool validServerUrl(std::string_view url) {
-  size_t hostStart;
-  if (url.starts_with("http://")) hostStart = 7;
-  else if (url.starts_with("https://")) hostStart = 8;
-  else return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c >= 0x7F) return false;
-  const size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string_view host = url.substr(hostStart, hostEnd - hostStart);
-  return !host.empty() && host.front() != ':' && host.find('@') == std::string_view::npos;
+/// An http or https URL of a server, with a host and at most a port and a path: the feed's
+/// path goes after it, and a user name would show in every line about a request.
+bool validServerUrl(const std::string& url) {
+  const std::optional<WebUrl> w = parseWebUrl(url);
+  return w && w->user.empty() && url.find_first_of("?#") == std::string::npos;
 }
 
 std::optional<Screenshot> parseScreenshot(std::string_view s) {
@@ -51,7 +47,8 @@ struct ValueOption {
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--server", "an http or https URL"},
+    {"--server", "an http or https URL with a host, an optional port from 1 to 65535 and path, "
+                 "and no user, ?query or #fragment"},
     {"--storage", "a folder"},
     {"--frames", "a whole number of frames, 0 or more"},
     {"--input", "a file"},

@@ -308,6 +308,10 @@ std::vector<FaultCase> cases() {
       strechCase("StrechNegative", "-100", "-468 -340"),
       strechCase("StrechHuge", "1e9", "4680000000 3400000000"),
       pictureCase("ImageLinkToLocalFile", "file:///etc/passwd"),
+      // Links as publishers write them: a blank left at the end, a blank inside a name.
+      pictureCase("ImageLinkWithTrailingBlanks", "{{BASE}}" + img + "s2.png  ", {}, {}, "234 150"),
+      pictureCase("ImageLinkWithABlankInside", "{{BASE}}" + img + "s 2.png",
+                  {{"tarvikclima/img/s 2.png", sourcePng}}, {}, "234 150"),
       pictureCase("ImageRedirectToLocalFile", "{{BASE}}" + img + "s2.png", {},
                   {img + "s2.png=redirect:file:///etc/passwd"}),
       pictureCase("TruncatedPng", "{{BASE}}" + img + "cut.png",

@@ -45,6 +45,21 @@ TEST(CommandLine, DefaultsAndFlags) {
   EXPECT_TRUE(parseCommandLine({"--version"}, kDefault).options.version);
 }
 
+/// The line for a refused --server: what the option takes, then the value given.
+std::string server(const std::string& value) {
+  return "--server takes an http or https URL with a host, an optional port from 1 to 65535 "
+         "and path, and no user, ?query or #fragment, not \"" + value + "\"";
+}
+
+TEST(CommandLine, ServerUrlsTaken) {
+  for (const char* url : {"http://127.0.0.1:8080", "https://tarvik.example/clima/",
+                          "HTTP://Tarvik.example", "https://[::1]:8443/", "http://a:65535/b"}) {
+    const CommandLine cl = parseCommandLine({"--server", url}, kDefault);
+    EXPECT_EQ(cl.error, "") << url;
+    EXPECT_EQ(cl.options.server, url);
+  }
+}
+
 TEST(CommandLine, Errors) {
   struct Case {
     std::vector<std::string> args;
@@ -58,11 +73,17 @@ TEST(CommandLine, Errors) {
       {{"--frames"}, "--frames takes a whole number of frames, 0 or more"},
       {{"--frames", "-1"}, "--frames takes a whole number of frames, 0 or more, not \"-1\""},
       {{"--frames", "10x"}, "--frames takes a whole number of frames, 0 or more, not \"10x\""},
-      {{"--server", "ftp://host/"}, "--server takes an http or https URL, not \"ftp://host/\""},
-      {{"--server", "http://"}, "--server takes an http or https URL, not \"http://\""},
-      {{"--server", "http://a b/"}, "--server takes an http or https URL, not \"http://a b/\""},
-      {{"--server", "http://u@evil/"},
-       "--server takes an http or https URL, not \"http://u@evil/\""},
+      {{"--server", "ftp://host/"}, server("ftp://host/")},
+      {{"--server", "http://"}, server("http://")},
+      {{"--server", "http://a b/"}, server("http://a b/")},
+      {{"--server", "http://u@evil/"}, server("http://u@evil/")},
+      {{"--server", "http://feed.example/?x=1"}, server("http://feed.example/?x=1")},
+      {{"--server", "http://feed.example/?"}, server("http://feed.example/?")},
+      {{"--server", "http://feed.example/#top"}, server("http://feed.example/#top")},
+      {{"--server", "http://feed.example/#"}, server("http://feed.example/#")},
+      {{"--server", "http://feed.example:99999"}, server("http://feed.example:99999")},
+      {{"--server", "http://feed.example:0/"}, server("http://feed.example:0/")},
+      {{"--server", "https:///clima"}, server("https:///clima")},
       {{"--screenshot", "5"}, "--screenshot takes a frame number and a file, as N:FILE, not \"5\""},
       {{"--screenshot", "x:a.png"},
        "--screenshot takes a frame number and a file, as N:FILE, not \"x:a.png\""},

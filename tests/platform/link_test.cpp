@@ -27,7 +27,15 @@ TEST(SafeBrowserLink, AcceptsOnlyWebLinksWithAHost) {
       {"http://user@/", std::nullopt},
       {"https://example.org/\nrm", std::nullopt},
       {"https://example.org/\x7F", std::nullopt},
-      {"https://example.org/\t", std::nullopt},
+      {"https://example.org/a\tb", std::nullopt},
+      {"https://example.org/\t", "https://example.org/"},
+      {"https://example.org/t.png ", "https://example.org/t.png"},
+      {"  https://example.org/t.png", "https://example.org/t.png"},
+      {"https://example.org/un mapa.png", "https://example.org/un%20mapa.png"},
+      {"   ", std::nullopt},
+      {"http://example.org:99999/", std::nullopt},
+      {"http://example.org:0/", std::nullopt},
+      {"http://[::1]:8443/x", "http://[::1]:8443/x"},
   };
   for (const Case& c : cases) EXPECT_EQ(safeBrowserLink(c.in), c.out) << c.in;
 }

@@ -289,13 +289,13 @@ struct RemoteImageLoader::Impl {
 
   void begin(Job job) {
     auto download = std::make_unique<Download>(Download{std::move(job), {}});
-    if (!loaderTakesLink(download->job.url))
-      return fail(download->job, "not an http or https link");
+    const std::optional<std::string> link = pictureUrl(download->job.url);
+    if (!link) return fail(download->job, "not an http or https link");
     download->body.limit = kMaxPictureBytes;
     TransferLimits time;
     time.total = options.transferLimit;  // a slow link ends and frees its place
-    CURL* easy = newTransfer(download->job.url, &download->body, time);
-    if (!easy || !setPictureOptions(easy, download->job.url) ||
+    CURL* easy = newTransfer(*link, &download->body, time);
+    if (!easy || !setPictureOptions(easy, *link) ||
         curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
       fail(download->job, "the transfer could not start");

@@ -7,21 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
+#include <optional>
+
+#include "platform/url.h"
 
 namespace tc {
 namespace {
-
-/// The host of an absolute URL, without user, port or the brackets of an IPv6 address.
-std::string hostOf(std::string_view url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return {};
-  std::string_view rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  if (rest.starts_with('[')) return std::string(rest.substr(1, rest.find(']') - 1));
-  return std::string(rest.substr(0, rest.find(':')));
-}
 
 bool isLoopbackHost(std::string host) {
   std::transform(host.begin(), host.end(), host.begin(),
@@ -54,7 +45,8 @@ NetworkStatus::NetworkStatus(std::string serverUrl, bool forcedOffline)
 
 bool NetworkStatus::available() const {
   if (forcedOffline_) return false;
-  return isLoopbackHost(hostOf(serverUrl_)) || hasUsableInterface();
+  const std::optional<WebUrl> url = parseWebUrl(serverUrl_);
+  return (url && isLoopbackHost(url->host)) || hasUsableInterface();
 }
 
 }  // namespace tc

@@ -1,11 +1,16 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace tc {
 
-/// Whether the picture loader starts a download for `link`: libcurl parses it as a URL the
-/// way a transfer does (a link without a scheme is taken as http) and its scheme is http or
-/// https. Empty links, blanks, control characters and other schemes are refused.
+/// The URL that the picture loader asks for `link`: the link as webLink cleans it (blanks at
+/// its ends dropped, blanks inside percent-encoded), taken as http when it names no scheme,
+/// as libcurl takes such a link. Nothing for empty links, control characters and other
+/// schemes than http and https.
+std::optional<std::string> pictureUrl(const std::string& link);
+
+/// Whether the picture loader starts a download for `link`.
 bool loaderTakesLink(const std::string& link);
 
 }  // namespace tc
