@@ -1,7 +1,5 @@
 #include "feed/startup.h"
 
-#include <memory>
-
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
 #include "platform/ini.h"
@@ -63,18 +61,18 @@ Element splash() {
 /// dropped: the model stays as it was when precarga started its image loads from it, so the
 /// screens never see links and texts that disagree with the pictures being loaded.
 Element iniLoadActualnet(const std::string& serverUrl) {
-  auto st = std::make_shared<Loader>();
   Element e;
   e.name = "ini_load_actualnet";
-  e.onCreate = [st, serverUrl](Element& self, App& app) {
-    sendRequest(*st, app, serverUrl);
+  e.hold(Loader{});
+  e.onCreate = [serverUrl](Element& self, App& app) {
+    sendRequest(self.held<Loader>(), app, serverUrl);
     if (app.ended()) return;
     self.armTimer(kSplashFrames);
     app.state().bandera = 0;
   };
   e.onTimer = [](Element&, App& app) { app.goNext(); };
-  e.onHttpReply = [st](Element&, App& app, const HttpReply& reply) {
-    handleReply(*st, app, reply);
+  e.onHttpReply = [](Element& self, App& app, const HttpReply& reply) {
+    handleReply(self.held<Loader>(), app, reply);
   };
   return e;
 }

@@ -25,6 +25,10 @@ void advanceFrame(Element& e) {
 
 }  // namespace
 
+void Element::heldMismatch() const {
+  programmingError("element " + name + " holds another kind of state");
+}
+
 void Element::armTimer(int frames) {
   assert(clock_ && "arm timers only on elements that belong to a screen");
   timerDue_ = (clock_ ? *clock_ : 0) + std::max(frames, 0);
@@ -116,9 +120,21 @@ void App::enter(ScreenId id) {
   }
 }
 
-Element& App::add(Element e) {
-  screen_.elements.push_back(std::make_unique<Element>(std::move(e)));
-  Element& el = *screen_.elements.back();
+Element& App::add(Element e) { return place(screen_.elements.size(), std::move(e)); }
+
+Element& App::addUnder(const Element& above, Element e) {
+  auto& els = screen_.elements;
+  auto it = std::find_if(els.begin(), els.end(), [&](const auto& p) { return p.get() == &above; });
+  if (it == els.end()) programmingError("addUnder: " + above.name + " is not on the screen");
+  return place(static_cast<size_t>(it - els.begin()), std::move(e));
+}
+
+Element& App::place(size_t at, Element e) {
+  auto& els = screen_.elements;
+  Element& el = **els.insert(els.begin() + static_cast<std::ptrdiff_t>(at),
+                             std::make_unique<Element>(std::move(e)));
+  // A walk under way goes on with the element it was at, not with it again.
+  if (walkAt_ != kNoWalk && at <= walkAt_) ++walkAt_;
   el.clock_ = &frameNumber_;
   el.createdIn_ = frameNumber_;
   if (el.pin) {
@@ -148,10 +164,12 @@ void App::call(const Handler& h, Element& e) {
 }
 
 void App::eachElement(const std::function<void(Element&)>& fn, Walk walk) {
-  for (size_t i = 0; i < screen_.elements.size(); ++i) {
-    if (walk == Walk::untilSwitch && switched()) return;
-    fn(*screen_.elements[i]);
+  const size_t outer = walkAt_;
+  for (walkAt_ = 0; walkAt_ < screen_.elements.size(); ++walkAt_) {
+    if (walk == Walk::untilSwitch && switched()) break;
+    fn(*screen_.elements[walkAt_]);
   }
+  walkAt_ = outer;
 }
 
 void App::runTimers() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <any>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,6 +56,19 @@ struct Element {
   Handler onEnter, onLeave, onPress, onHold, onRelease, onBack;
   ReplyHandler onHttpReply;
 
+  /// Gives the element the state of its kind: each element has its own, copied with it.
+  template <class T>
+  void hold(T state) {
+    held_ = std::move(state);
+  }
+  /// The state given by hold(); asking for another kind is a programming error.
+  template <class T>
+  T& held() {
+    T* state = std::any_cast<T>(&held_);
+    if (!state) heldMismatch();
+    return *state;
+  }
+
   /// Arms the element's one countdown timer: it runs out `frames` frames from now.
   void armTimer(int frames);
   void cancelTimer() { timerDue_ = -1; }
@@ -61,6 +76,8 @@ struct Element {
 
  private:
   friend class App;
+  [[noreturn]] void heldMismatch() const;
+  std::any held_;
   const long long* clock_ = nullptr;  ///< the app's frame counter, set when added
   long long timerDue_ = -1;            ///< frame in which the timer runs out; -1: not armed
   long long createdIn_ = -1;           ///< frame in which the element was added
@@ -148,8 +165,13 @@ class App {
   /// Whether the device is online now.
   bool networkAvailable() const { return services_.network->available(); }
 
-  /// Adds an element to the current screen and runs its create handler at once.
+  /// Adds an element to the current screen, over every element before it, and runs its
+  /// create handler at once.
   Element& add(Element e);
+  /// Adds an element just under `above` in the drawing order (and before it in every walk),
+  /// and runs its create handler at once: a picture that an element labels lies under the
+  /// labels, however late it is made.
+  Element& addUnder(const Element& above, Element e);
   Element* find(const std::string& name);
 
   const std::string& screenName() const { return screen_.name; }
@@ -187,6 +209,8 @@ class App {
   /// handler may add elements; an untilSwitch walk stops as soon as a handler has asked for
   /// another screen or ended the app, for the rest of the screen is discarded.
   void eachElement(const std::function<void(Element&)>& fn, Walk walk = Walk::untilSwitch);
+  /// Puts `e` into the screen at `at` and runs its create handler.
+  Element& place(size_t at, Element e);
   void runTimers();
   void deliverReplies();
   void applyInput(const InputEvent& ev);
@@ -214,6 +238,8 @@ class App {
   bool heldThisFrame_ = false;  ///< this frame's holds have been delivered
   HeldLinks heldLinks_;
   std::vector<AppEvent> events_;
+  static constexpr size_t kNoWalk = SIZE_MAX;
+  size_t walkAt_ = kNoWalk;  ///< the element a walk has reached, moved on by addUnder
 };
 
 }  // namespace tc

@@ -9,6 +9,20 @@ namespace {
 constexpr double kBarDy = 92;
 constexpr double kDragStep = 15;
 
+/// What a drag bar holds: its pointer tracker, made by the bar's create handler.
+struct DragBar {
+  Element* tracker = nullptr;
+};
+
+/// The pointer tracker point, at the middle of the drag bar `bar`.
+Element makePoint(const Element& bar) {
+  Element point;
+  point.name = "point";
+  const double barHeight = bar.image ? bar.image->frameHeight() : 0;
+  point.y = bar.y + barHeight / 2;
+  return point;
+}
+
 Element pinnedControl(App& app, const char* name, double dy, Handler hold) {
   Element e = artElement(app, name, name);
   e.pin = Pin{1, dy};
@@ -38,15 +52,15 @@ std::vector<Element> scrollControls(App& app, const char* dragBar, double limit)
   out.push_back(pinnedControl(app, "barra_down_no", 479, [](Element&, App& a) {
     if (a.viewTop() < kDownArrowLimit) a.setViewTop(a.viewTop() + kArrowStep);
   }));
-  Element bar = pinnedControl(app, dragBar, kBarDy, [limit](Element&, App& a) {
-    if (Element* tracker = a.find("point")) dragStep(a, *tracker, limit);
+  Element bar = pinnedControl(app, dragBar, kBarDy, [limit](Element& self, App& a) {
+    dragStep(a, *self.held<DragBar>().tracker, limit);
   });
-  Element point;
-  point.name = "point";
-  const double barHeight = bar.image ? bar.image->frameHeight() : 0;
-  point.y = app.viewTop() + kBarDy + barHeight / 2;
+  bar.hold(DragBar{});
+  // The tracker is added right after the bar, as the next element of the screen.
+  bar.onCreate = [](Element& self, App& a) {
+    self.held<DragBar>().tracker = &a.add(makePoint(self));
+  };
   out.push_back(std::move(bar));
-  out.push_back(std::move(point));
   return out;
 }
 

@@ -249,6 +249,87 @@ TEST(RuntimeHoverTint, LimeOnEnterWhiteOnLeaveBothOpaque) {
   EXPECT_EQ(app.viewTop(), 40) << "the hold scrolled in two frames";
 }
 
+TEST(RuntimeChildren, StandWhereTheyArePlacedInTheDrawingAndInEveryWalk) {
+  // A parent "p" between "a" and "z" makes a child "c" in its create handler or on a press.
+  // All four lie under the pointer and log the presses they get; the draw order is read
+  // from the ops.
+  struct Case {
+    const char* what;
+    bool under;    ///< addUnder(parent) rather than add
+    bool onPress;  ///< made by the press handler, in the middle of the press walk
+    std::vector<std::string> pressed, drawn;
+  };
+  const Case cases[] = {
+      {"add on create: over everything before it", false, false, {"a", "p", "c", "z"},
+       {"a", "p", "c", "z"}},
+      {"addUnder on create: just under its parent", true, false, {"a", "c", "p", "z"},
+       {"a", "c", "p", "z"}},
+      {"add on a press: at the end, reached by the walk", false, true, {"a", "p", "z", "c"},
+       {"a", "p", "z", "c"}},
+      {"addUnder on a press: under its parent, behind the walk", true, true, {"a", "p", "z"},
+       {"a", "c", "p", "z"}},
+  };
+  auto box = std::make_shared<test::FakeImage>("box", 100, 100);
+  for (const Case& c : cases) {
+    test::Rig rig;
+    std::vector<std::string> pressed;
+    auto element = [&](const char* name) {
+      Element e;
+      e.name = name;
+      e.image = box;
+      e.onPress = [&pressed](Element& self, App&) { pressed.push_back(self.name); };
+      return e;
+    };
+    auto makeChild = [&, under = c.under](Element& self, App& app) {
+      if (app.find("c")) return;
+      under ? app.addUnder(self, element("c")) : app.add(element("c"));
+    };
+    Element parent = element("p");
+    if (c.onPress)
+      parent.onPress = [&pressed, makeChild](Element& self, App& app) {
+        pressed.push_back(self.name);
+        makeChild(self, app);
+      };
+    else
+      parent.onCreate = makeChild;
+    std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App&) {
+                                      return std::vector<Element>{element("a"), parent,
+                                                                  element("z")};
+                                    }}};
+    App app(screens, rig.services(), rig.metrics, &rig.state);
+    app.start();
+    FrameRecord rec = app.frame({down(10, 10)});
+    std::vector<std::string> drawn;
+    for (const ImageOp& op : test::ofKind<ImageOp>(rec.ops)) drawn.push_back(op.element);
+    EXPECT_EQ(pressed, c.pressed) << c.what;
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+  }
+}
+
+TEST(RuntimeChildren, EachElementHoldsItsOwnState) {
+  test::Rig rig;
+  Element counter;
+  counter.name = "counter";
+  counter.image = std::make_shared<test::FakeImage>("box", 100, 100);
+  counter.hold(0);
+  counter.onPress = [](Element& self, App&) { ++self.held<int>(); };
+  Element other = counter;
+  other.name = "other";
+  other.x = 200;  // two copies of one element, side by side
+  std::vector<ScreenDef> screens{
+      {"s", kBlack, true, [&](App&) { return std::vector<Element>{counter, other}; }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  app.frame({down(10, 10)});
+  app.frame({up(10, 10)});
+  app.frame({down(10, 10)});
+  EXPECT_EQ(app.find("counter")->held<int>(), 2);
+  EXPECT_EQ(app.find("other")->held<int>(), 0);
+  EXPECT_EQ(counter.held<int>(), 0) << "the screen's elements are copies";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(app.find("counter")->held<double>(), "holds another kind of state");
+}
+
 TEST(RuntimeMistakes, StopTheAppInEveryBuild) {
   using Mistake = std::function<void(test::Rig&)>;
   auto screens = [](std::vector<const char*> names) {

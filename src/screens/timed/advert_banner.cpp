@@ -1,7 +1,6 @@
 #include "screens/timed/advert_banner.h"
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "feed/app_state.h"
@@ -29,14 +28,14 @@ void showAdvert(Element& self, App& app, double n) {
 }  // namespace
 
 Element makeBanerPublicidad() {
-  auto st = std::make_shared<BannerState>();
   Element e;
   e.name = "baner_publicidad";
   e.pin = Pin{0, 768};
-  e.onCreate = [st](Element& self, App& app) {
+  e.hold(BannerState{});
+  e.onCreate = [](Element& self, App& app) {
     self.image = artImage(app, "baner_publicidad");
     app.state().pon = 0;
-    st->check = 0;
+    self.held<BannerState>().check = 0;
     self.armTimer(seconds(1));
   };
   e.onTimer = [](Element& self, App& app) {
@@ -45,12 +44,13 @@ Element makeBanerPublicidad() {
     pon += 1;
     if (pon > kAdverts) pon = 1;
   };
-  e.onUpdate = [st](Element& self, App& app) {
+  e.onUpdate = [](Element& self, App& app) {
     const double active = app.state().model.active;
+    int& check = self.held<BannerState>().check;
     if (active == kRotation) showAdvert(self, app, app.state().pon);
-    if (active > 0 && active < kRotation && st->check == 0) {
+    if (active > 0 && active < kRotation && check == 0) {
       showAdvert(self, app, active);
-      st->check = 1;
+      check = 1;
     }
   };
   return e;

@@ -27,10 +27,9 @@ void drawListMode(App& app) {
   drawForecastList(app, SkyMode::list);
 }
 
-void drawMapMode(Element& self, App& app) {
+void drawMapMode(App& app) {
   const ContentModel& m = app.state().model;
   Canvas& c = app.canvas();
-  if (const Element* view = app.find("mapa_region")) drawRegionMap(app, *view, self.name);
   drawContentHeader(app, "Temperatura por poblaciones");
   drawListTitle(app);
   c.setFont(FontId::font5);
@@ -38,8 +37,9 @@ void drawMapMode(Element& self, App& app) {
   c.text(250, 255, shortDate(today(app)));
   drawTownLabels(app);
   drawUvPicture(app, "s1_64", m.sol, 90, 620);
-  app.state().sy = 700;
-  scriptSolmaforo(app);
+  constexpr double kStripY = 700;
+  app.state().sy = kStripY;
+  scriptSolmaforo(app, kStripY);
   drawForecastList(app, SkyMode::map);
 }
 
@@ -48,15 +48,15 @@ void drawMapMode(Element& self, App& app) {
 Element makeTxclimaCostructor() {
   Element e;
   e.name = "txclima_costructor";
-  e.onCreate = [](Element&, App& app) {
+  e.onCreate = [](Element& self, App& app) {
     if (mapMode(app))
-      app.add(makeRegionMapView(app));
+      app.addUnder(self, makeRegionMapView(app));  // the labels are drawn over the map
     else
       createImageView(app, "c1", 10, 272);
   };
-  e.onDraw = [](Element& self, App& app) {
+  e.onDraw = [](Element&, App& app) {
     if (mapMode(app))
-      drawMapMode(self, app);
+      drawMapMode(app);
     else
       drawListMode(app);
   };

@@ -62,18 +62,7 @@ Element makeRegionMapView(App& app) {
   e.x = 10;
   e.y = 240;
   e.image = artImage(app, "mapa");
-  // The runtime draws elements in the order they were added, and this view is added by the
-  // element that labels it; that element draws the picture first, under its labels.
-  e.onDraw = [](Element&, App&) {};
   return e;
-}
-
-void drawRegionMap(App& app, const Element& view, const std::string& drawer) {
-  Canvas& c = app.canvas();
-  c.setElement(view.name);
-  c.image(view.image, static_cast<int>(view.frame), view.x, view.y, view.xscale, view.yscale,
-          view.tint, view.alpha);
-  c.setElement(drawer);
 }
 
 void drawTownLabels(App& app) {

@@ -19,12 +19,9 @@ struct TownLabel {
 inline constexpr int kMappedTowns = 19;
 const TownLabel& townLabel(int town);
 
-/// The region map view `mapa_region` at (10, 240). It is drawn through drawRegionMap, so
-/// that it lies under the labels of the element that placed it.
+/// The region map view `mapa_region` at (10, 240), drawn as its own image. The element that
+/// labels it places it under itself (App::addUnder).
 Element makeRegionMapView(App& app);
-/// Draws the map view's picture under the view's name, then gives the ops that follow back
-/// to `drawer`, the element whose draw is running.
-void drawRegionMap(App& app, const Element& view, const std::string& drawer);
 /// The town labels in font4: names in black, temperatures in red, small sky icons. Town 1
 /// only when despliega is 1 or more; towns 2 to 19 always, even when the feed left them out.
 void drawTownLabels(App& app);

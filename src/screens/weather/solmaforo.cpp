@@ -38,8 +38,9 @@ void drawSolmaforo(App& app) {
   c.setFont(FontId::font1);
   c.textWrapped(110, 250, "Solmaforo", 20, 450);
   drawUvPicture(app, "solmaforo1", m.sol, 15, 314);
-  app.state().sy = 670;
-  scriptSolmaforo(app);
+  constexpr double kStripY = 670;
+  app.state().sy = kStripY;
+  scriptSolmaforo(app, kStripY);
 }
 
 }  // namespace
@@ -51,9 +52,8 @@ Element makeCreasolmaforo() {
   return e;
 }
 
-void scriptSolmaforo(App& app) {
+void scriptSolmaforo(App& app, double sy) {
   const ContentModel& m = app.state().model;
-  const double sy = app.state().sy;
   Canvas& c = app.canvas();
   c.setFont(FontId::font2);
   c.setColor(kWhite);
