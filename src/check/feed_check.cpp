@@ -31,24 +31,18 @@ FeedFacts::FeedFacts(std::string_view bytes) {
   ini.recordLookups(&lookups);
   model = parseFeed(ini);
   ini.recordLookups(nullptr);
+  for (const IniLine& l : lines)
+    if (l.kind == IniLine::Kind::key && l.kept) kept_.emplace(Name{l.section, l.key}, &l);
+  for (const IniLookup& k : lookups) read_.emplace(k.section, k.key);
 }
 
 const IniLine* FeedFacts::kept(std::string_view section, std::string_view key) const {
-  for (const IniLine& l : lines)
-    if (l.kind == IniLine::Kind::key && l.kept && l.section == section && l.key == key) return &l;
-  return nullptr;
-}
-
-const IniLine* FeedFacts::sectionLine(std::string_view section) const {
-  for (const IniLine& l : lines)
-    if (l.kind == IniLine::Kind::section && l.section == section) return &l;
-  return nullptr;
+  const auto it = kept_.find(Name{section, key});
+  return it == kept_.end() ? nullptr : it->second;
 }
 
 bool FeedFacts::read(std::string_view section, std::string_view key) const {
-  return std::any_of(lookups.begin(), lookups.end(), [&](const IniLookup& k) {
-    return k.section == section && k.key == key;
-  });
+  return read_.count(Name{section, key}) > 0;
 }
 
 std::string screenOf(std::string_view section, std::string_view key) {

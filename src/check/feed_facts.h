@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/diagnostic.h"
@@ -14,6 +17,8 @@ namespace tc {
 struct FeedFacts {
   /// Reads `bytes` as the app reads a reply body, recording what the parse asks for.
   explicit FeedFacts(std::string_view bytes);
+  FeedFacts(const FeedFacts&) = delete;  // the indexes point into `lines`
+  FeedFacts& operator=(const FeedFacts&) = delete;
 
   IniReader ini;
   std::vector<IniLine> lines;
@@ -22,10 +27,13 @@ struct FeedFacts {
 
   /// The line whose value the app takes for the key, or nullptr when the key is absent.
   const IniLine* kept(std::string_view section, std::string_view key) const;
-  /// The first line that opens the section, or nullptr.
-  const IniLine* sectionLine(std::string_view section) const;
   /// Whether the parse asked for the key in the section.
   bool read(std::string_view section, std::string_view key) const;
+
+ private:
+  using Name = std::pair<std::string, std::string>;  ///< section, key
+  std::map<Name, const IniLine*, std::less<>> kept_;
+  std::set<Name, std::less<>> read_;
 };
 
 /// The screen that shows what a key of a section feeds; empty for every screen or none.

@@ -185,6 +185,18 @@ TEST(FeedCheck, Encoding) {
   for (const Case& c : cases) expectDiagnostics(c);
 }
 
+TEST(FeedCheck, FeedTextsPrintWithoutControlCharacters) {
+  const std::vector<Diagnostic> ds =
+      checkFeed("[SYS]\n\x1B[2J=1\n[NOTICIA]\nl1=+\x1B texto\n");
+  ASSERT_EQ(ds.size(), 2u);
+  for (const Diagnostic& d : ds) {
+    const std::string shown = formatDiagnostic("f", d);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](char c) { return c < 0x20; }), 0)
+        << shown;
+    EXPECT_NE(shown.find("\\x1B"), std::string::npos) << shown;
+  }
+}
+
 TEST(FeedCheck, DemoFeedAsServedHasNothingButNotes) {
   std::ifstream in(std::filesystem::path(TC_SOURCE_DIR) / "demo/tarvikclima/tarvikclimaapp3.ini",
                    std::ios::binary);
