@@ -55,8 +55,10 @@ std::string pictureName(size_t screen, const std::string& name, size_t step) {
 bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t index,
                  PreviewScreen& shot) {
   app.goTo(app.screenId(shot.name));
-  host.step();
-  const FrameRecord settled = host.step();  // a fill that a line sets shows from this frame
+  // A second on the screen: the timed displays have taken their first step (the ticker shows
+  // its first town after one), and a fill that a news line sets is in force.
+  FrameRecord settled;
+  for (int n = 0; n <= seconds(1); ++n) settled = host.step();
   const std::vector<double> tops = viewTops(app, settled);
   for (size_t k = 0; k < tops.size(); ++k) {
     app.setViewTop(tops[k]);
