@@ -7,7 +7,8 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-i
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev
   fonts-dejavu-core python3)
 TEST_PACKAGES=(libgtest-dev googletest nlohmann-json3-dev clang-14 libclang-rt-14-dev libbenchmark-dev
-  xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium)
+  xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium
+  openssl nginx)
 
 say() { echo "== $*" >&2; }
 

@@ -18,6 +18,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/image_loader.h"
 #include "platform/net/network.h"
+#include "platform/net/transfer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/facilities.h"
@@ -179,6 +180,10 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     return 0;
   }
   const Options& o = commandLine.options;
+  if (o.caFile) {
+    if (!std::ifstream(*o.caFile)) return fail(kUsageError, "cannot read the CA file " + *o.caFile);
+    trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
+  }
   if (o.check) return checkFeedFile(*o.check, o.werror, std::cout, std::cerr);
   if (o.checkServer) return checkServer(o.server, o.werror, std::cout, std::cerr);
   Plan plan{commandLine.options, {}, {}, {}};

@@ -50,6 +50,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--server", "an http or https URL with a host, an optional port from 1 to 65535 and path, "
                  "and no user, ?query or #fragment"},
     {"--storage", "a folder"},
+    {"--ca-file", "a file of CA certificates (PEM)"},
     {"--frames", "a whole number of frames, 0 or more"},
     {"--input", "a file"},
     {"--screenshot", "a frame number and a file, as N:FILE"},
@@ -86,6 +87,7 @@ bool applyValue(Options& o, const std::string& name, const std::string& value) {
     return bool(shot);
   }
   std::optional<std::string>* text = name == "--storage" ? &o.storage
+                                     : name == "--ca-file" ? &o.caFile
                                      : name == "--input" ? &o.input
                                      : name == "--trace" ? &o.trace
                                      : name == "--check" ? &o.check
@@ -193,6 +195,7 @@ std::string usage(const UsageDefaults& defaults) {
          "                        default: " + defaults.server + "\n"
          "  --storage DIR         app storage folder, where the feed's local copy is kept\n"
          "                        default: " + defaults.storage + "\n"
+         "  --ca-file FILE        trust the CA certificates in FILE besides the system's\n"
          "  --offline             act as if there were no network\n"
          "  --headless            no window: render offscreen; needs no display\n"
          "  --scale N             headless: render at N times 480 x 800 (1 to 4; default 1)\n"

@@ -21,6 +21,7 @@ inline constexpr int kMaxScale = 4;
 struct Options {
   std::string server;
   std::optional<std::string> storage;
+  std::optional<std::string> caFile;  ///< CA certificates trusted besides the system's
   bool offline = false;
   bool headless = false;
   bool fast = false;

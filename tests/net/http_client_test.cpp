@@ -202,5 +202,52 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
   EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
 }
 
+/// HTTPS against the loopback server with a certificate for "localhost" signed by a CA made
+/// for the test: trusted only with that CA, only for that host, and never redirected down to
+/// plain http. Each refusal is a reply that is not complete and a line that says why.
+TEST_F(HttpClientTest, HttpsIsTrustedOnlyWithTheCaForTheRightHost) {
+  const test::TestCertificates certificates;
+  test::FeedServer plain(root.path());
+  test::FeedServer tls(root.path(),
+                       {"/to-http=redirect:" + plain.url("/f.bin"), "/to-https=redirect:/f.bin"},
+                       certificates.server());
+  const std::string wrongHost = "https://127.0.0.1:" + std::to_string(tls.port()) + "/f.bin";
+  struct Case {
+    const char* what;
+    std::string url;
+    bool trustTestCa;
+    bool complete;
+    std::string reason;  ///< in the line on standard error; "": no line
+  };
+  const Case cases[] = {
+      {"test CA trusted", tls.url("/f.bin"), true, true, ""},
+      {"https redirect to https", tls.url("/to-https"), true, true, ""},
+      {"only the system's CAs", tls.url("/f.bin"), false, false, "SSL certificate problem"},
+      {"certificate for another host", wrongHost, true, false,
+       "no alternative certificate subject name matches"},
+      {"https redirect to plain http", tls.url("/to-http"), true, false,
+       "(redirected to " + plain.url("/f.bin") + ")"},
+  };
+  CapturedStderr err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    trustCaFile(c.trustTestCa ? certificates.ca().string() : "");
+    CurlHttpClient client;
+    const RequestId id = client.get(c.url);
+    auto replies = pollFor(client, 1);
+    ASSERT_EQ(replies[id].size(), 1u);
+    EXPECT_EQ(replies[id][0].complete, c.complete);
+    if (c.complete) {
+      EXPECT_EQ(replies[id][0].body, body);
+    }
+    const std::vector<std::string> lines = err.linesWith("feed " + c.url + ": ");
+    ASSERT_EQ(lines.size(), c.reason.empty() ? 0u : 1u);
+    if (!c.reason.empty()) {
+      EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+  }
+  trustCaFile("");
+}
+
 }  // namespace
 }  // namespace tc

@@ -12,12 +12,13 @@ TEST(CommandLine, ParsesEveryOption) {
                               "--offline", "--headless", "--fast", "--frames", "200",
                               "--input", "in.txt", "--screenshot", "5:a.png",
                               "--screenshot=199:dir/b:c.png", "--trace", "t.jsonl", "--date",
-                              "2024-02-29", "--start", "Menu"},
+                              "2024-02-29", "--start", "Menu", "--ca-file", "ca.pem"},
                              kDefault);
   ASSERT_EQ(cl.error, "");
   const Options& o = cl.options;
   EXPECT_EQ(o.server, "https://tarvik.example/x");
   EXPECT_EQ(o.storage, "/tmp/s");
+  EXPECT_EQ(o.caFile, "ca.pem");
   EXPECT_TRUE(o.offline && o.headless && o.fast);
   EXPECT_EQ(o.frames, 200);
   EXPECT_EQ(o.input, "in.txt");

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,16 +53,48 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// A certificate chain and its key, PEM files, for a server that speaks HTTPS.
+struct TlsFiles {
+  std::filesystem::path certificate, key;
+};
+
+/// A certificate authority made for one test, and a server certificate that it signed for
+/// the host name "localhost" (not for 127.0.0.1), in a folder of their own.
+class TestCertificates {
+ public:
+  TestCertificates() {
+    const std::string d = dir_.path().string();
+    dir_.write("san.ext", "subjectAltName=DNS:localhost\n");
+    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    const std::string cmd =
+        "cd '" + d + "' && openssl req -x509" + key + " -keyout ca.key -out ca.pem -days 2" +
+        " -subj /CN=tarvik-test-ca && openssl req" + key + " -keyout server.key" +
+        " -out server.csr -subj /CN=localhost && openssl x509 -req -in server.csr -CA ca.pem" +
+        " -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile san.ext" +
+        " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl made no certificates");
+  }
+  /// The authority that a client must trust.
+  std::filesystem::path ca() const { return dir_.path() / "ca.pem"; }
+  TlsFiles server() const { return {dir_.path() / "server.pem", dir_.path() / "server.key"}; }
+
+ private:
+  TempDir dir_;
+};
+
 /// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives.
 /// Throws std::runtime_error when the server does not start within 10 s.
 class FeedServer {
  public:
   explicit FeedServer(const std::filesystem::path& root,
-                      const std::vector<std::string>& faults = {}) {
+                      const std::vector<std::string>& faults = {},
+                      const std::optional<TlsFiles>& tls = std::nullopt)
+      : tls_(tls.has_value()) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};
     for (const std::string& f : faults) args.insert(args.end(), {"--fault", f});
+    if (tls) args.insert(args.end(), {"--tls", tls->certificate.string(), tls->key.string()});
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
@@ -85,7 +118,9 @@ class FeedServer {
 
   int port() const { return port_; }
   /// "http://127.0.0.1:PORT", what the server puts for "{{BASE}}" in .ini files.
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const {
+    return (tls_ ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_);
+  }
   /// The URL of `path` ("/tarvikclima/..."), on this server.
   std::string url(std::string_view path) const { return base() + std::string(path); }
 
@@ -108,6 +143,7 @@ class FeedServer {
     pid_ = -1;
   }
 
+  bool tls_ = false;
   pid_t pid_ = -1;
   int port_ = 0;
 };

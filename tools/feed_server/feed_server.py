@@ -5,6 +5,9 @@ Serves the files of a publisher folder. Files ending in .ini have every "{{BASE}
 by this server's own base URL, so that a feed can name pictures on the same server. The first
 line of standard output is the port, so that a caller can start it on a free port.
 
+With --tls CERT KEY it serves HTTPS with that certificate chain and key (PEM files), and
+its base URL names the host "localhost", which the tests' certificates are made for.
+
 Faults for tests, each for one request path or for "*" (every path), repeatable:
   --fault PATH=delay:MS        wait MS milliseconds before replying
   --fault PATH=cut:N           send the headers of the whole body, then N bytes, then close
@@ -19,6 +22,7 @@ import argparse
 import mimetypes
 import os
 import signal
+import ssl
 import sys
 import threading
 import time
@@ -163,6 +167,18 @@ class FeedServer(ThreadingHTTPServer):
     # connections that overflow the queue are dropped and come again only a second later.
     request_queue_size = 256
 
+    tls = None  # the server's ssl.SSLContext when it serves HTTPS
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake runs here, on the connection's own thread, so that a client that
+        # never completes it holds up no other connection.
+        if self.tls:
+            try:
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (ssl.SSLError, OSError):
+                return  # a client that does not trust the certificate goes away here
+        super().finish_request(request, client_address)
+
     def handle_error(self, request, client_address):
         # A client that goes away mid-request (a test that kills the app) is normal here.
         if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
@@ -174,6 +190,8 @@ def main():
     parser = argparse.ArgumentParser(description="Serve a publisher folder on 127.0.0.1.")
     parser.add_argument("--root", required=True, help="the publisher folder")
     parser.add_argument("--port", type=int, default=0, help="port; 0 or absent: a free one")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"),
+                        help="serve HTTPS with this certificate chain and key")
     parser.add_argument("--fault", type=parse_fault, action="append", default=[],
                         help="PATH=KIND[:ARG], see the module's documentation")
     args = parser.parse_args()
@@ -186,6 +204,10 @@ def main():
     server.faults = args.fault
     port = server.server_address[1]
     server.base = f"http://127.0.0.1:{port}"
+    if args.tls:
+        server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.tls.load_cert_chain(*args.tls)
+        server.base = f"https://localhost:{port}"
 
     def stop(signum, frame):
         stopping.set()

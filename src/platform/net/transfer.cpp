@@ -1,9 +1,10 @@
 #include "platform/net/transfer.h"
 
 #include <cstring>
-#include <cstring>
 #include <mutex>
+#include <optional>
 
+#include "platform/url.h"
 
 namespace tc {
 namespace {
@@ -25,7 +26,28 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+/// The file of --ca-file; "" for the system's CAs alone. Set once, before any transfer.
+std::string& caFile() {
+  static std::string file;
+  return file;
+}
+
+/// The schemes that a redirect may go to: never from https down to plain http, where the
+/// reply could be read and changed on the way.
+const char* redirectSchemes(const std::string& url) {
+  const std::optional<WebUrl> w = parseWebUrl(url);
+  return w && w->scheme == "https" ? "https" : "http,https";
+}
+
+/// Adds the private CA of --ca-file. libcurl keeps its CA folder (the system's certificates,
+/// /etc/ssl/certs on Debian) while the file takes the place of its bundle, so both are trusted.
+bool setTrust(CURL* easy) {
+  return caFile().empty() || curl_easy_setopt(easy, CURLOPT_CAINFO, caFile().c_str()) == CURLE_OK;
+}
+
 }  // namespace
+
+void trustCaFile(const std::string& file) { caFile() = file; }
 
 void initCurl() {
   static std::once_flag once;
@@ -39,7 +61,9 @@ CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, body->error) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(url)) ==
+                CURLE_OK &&
+            setTrust(easy) &&
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count())) ==
@@ -67,6 +91,11 @@ std::string transferFailure(CURL* easy, CURLcode result, const BodyBuffer& body)
   long osError = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
   if (osError != 0) why += std::string(" (") + std::strerror(int(osError)) + ")";
+  // The redirect that was refused, or the last one followed before the failure.
+  char* redirect = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) != CURLE_OK || !redirect)
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &redirect);
+  if (redirect && body.url != redirect) why += std::string(" (redirected to ") + redirect + ")";
   return why;
 }
 

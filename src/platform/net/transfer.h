@@ -31,8 +31,13 @@ struct TransferLimits {
 /// Makes libcurl ready for use; safe to call from any thread, any number of times.
 void initCurl();
 
+/// Trusts the CA certificates of the PEM file `file` besides the system's, for every
+/// transfer made after this call (--ca-file). Call it before the first transfer starts.
+void trustCaFile(const std::string& file);
+
 /// A GET of `url` into `body` with the rules every download of the app keeps: http and https
-/// only (also after a redirect), at most 3 redirects, a connect timeout, an abort when the
+/// only (also after a redirect; an https transfer is never redirected to plain http), peer
+/// and host checked against the system's CAs and those of trustCaFile, at most 3 redirects, a connect timeout, an abort when the
 /// server stalls (as `limits` say), the body cap, no decompression and no headers of the
 /// app's own. Null when libcurl cannot make a handle.
 CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits = {});
