@@ -5,7 +5,7 @@
 #include <set>
 
 #include "feed/app_state.h"
-#include "ui/ui_harness.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {

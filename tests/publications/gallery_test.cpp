@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "feed/image_sections.h"
-#include "publications_app.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -13,7 +13,7 @@ using Ops = std::vector<std::string>;
 /// The satellite gallery with every picture arrived 400 x 300 at a strech of 100 and
 /// captions "Imagen 1" to "Imagen 7".
 struct SateliteGallery : ::testing::Test {
-  test::PublicationApp p{"satelite", makeTxImagensatelite};
+  test::ScreenRig p{"satelite", makeTxImagensatelite};
 
   void SetUp() override {
     for (int k = 1; k <= 7; ++k) {
@@ -104,7 +104,7 @@ TEST(Galleries, TitlesViewsAndFirstCaption) {
       {"info", makeTxtinfo, "Informacion de interes", 'i'},
   };
   for (const Case& c : cases) {
-    test::PublicationApp p(c.screen, c.make);
+    test::ScreenRig p(c.screen, c.make);
     p.rig.state.model.estado = "Sonora";
     ContentModel& m = p.rig.state.model;
     for (const ImageSection& section : kImageSections)

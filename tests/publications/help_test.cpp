@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "publications_app.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Ops = std::vector<std::string>;
 
 Ops helpPage(bool fullFeed) {
-  test::PublicationApp p("ayuda", makeTxtayuda);
+  test::ScreenRig p("ayuda", makeTxtayuda);
   if (fullFeed) {
     ContentModel& m = p.rig.state.model;
     m.estado = "Sonora";

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "feed/image_sections.h"
-#include "publications_app.h"
+#include "support/harness.h"
 #include "screens/publications/line_markup.h"
 
 namespace tc {
@@ -223,7 +223,7 @@ TEST(NewsMarkup, CharacterCounting) {
 
 /// The screen in the runtime: the header, the fill kept across frames and the ornament.
 struct NewsScreen : ::testing::Test {
-  test::PublicationApp p{"notisias_semanales2", makeTxLenguajeArray};
+  test::ScreenRig p{"notisias_semanales2", makeTxLenguajeArray};
 
   void SetUp() override { p.rig.state.model.estado = "Sonora"; }
 };

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "timed_app.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -20,8 +20,8 @@ std::string bannerImage(const FrameRecord& rec) {
 }
 
 /// A banner on Menu with the five adverts of the bank in place (unless `offline`).
-struct BannerApp : test::TimedApp {
-  explicit BannerApp(double active, bool offline = false) : TimedApp(makeBanerPublicidad) {
+struct BannerApp : test::ScreenRig {
+  explicit BannerApp(double active, bool offline = false) : ScreenRig("Menu", makeBanerPublicidad) {
     rig.state.model.active = active;
     if (!offline)
       for (int n = 1; n <= 5; ++n) {

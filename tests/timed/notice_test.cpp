@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "timed_app.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -26,7 +26,7 @@ TEST(Notice, OpensOncePerRunSixtyFramesIntoAVisit) {
       {"an empty notice still opens the dialog once", "", {100, 10, 100}, {"60:"}},
   };
   for (const Case& c : cases) {
-    test::TimedApp t(makeAviso);
+    test::ScreenRig t("Menu", makeAviso);
     t.rig.state.model.novedad = c.novedad;
     t.start();
     std::vector<std::string> dialogs;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "timed_app.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -17,8 +17,8 @@ constexpr int kUnknownCodeTown = 4;
 
 /// The ticker on Menu over a feed of 20 towns "Pueblo1" to "Pueblo20" whose sky codes run
 /// through "1" to "0" twice, except town 4, whose code "T" selects no icon.
-struct TickerApp : test::TimedApp {
-  explicit TickerApp(double despliega) : TimedApp(makeLetreroClimaTexto) {
+struct TickerApp : test::ScreenRig {
+  explicit TickerApp(double despliega) : ScreenRig("Menu", makeLetreroClimaTexto) {
     ContentModel& m = rig.state.model;
     m.despliega = despliega;
     m.nick = "HN";

@@ -5,7 +5,7 @@
 #include "ui/banners.h"
 #include "ui/menu_buttons.h"
 #include "ui/scrolling.h"
-#include "ui/ui_harness.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "feed/app_state.h"
-#include "ui/ui_harness.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "feed/image_sections.h"
 #include "feed/preload.h"
-#include "ui/ui_harness.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {

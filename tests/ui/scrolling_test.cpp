@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/ui_harness.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {

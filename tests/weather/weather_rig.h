@@ -6,13 +6,12 @@
 #include <memory>
 #include <ostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "screens/weather/clima_hoy.h"
 #include "screens/weather/solmaforo.h"
-#include "support/fakes.h"
+#include "support/harness.h"
 
 namespace tc::test {
 
@@ -56,10 +55,11 @@ inline void fillTowns(ContentModel& m) {
 }
 
 struct WeatherRig {
-  Rig rig;
+  Harness h;
   WeatherArt art;
+  Rig& rig = h.rig;
   ContentModel& model = rig.state.model;
-  std::unique_ptr<App> app;
+  std::unique_ptr<App>& app = h.app;
 
   WeatherRig() {
     fillTowns(model);
@@ -68,21 +68,17 @@ struct WeatherRig {
     model.sol = 7;
     model.arraycli[0] = {"Clima de hoy", "http://127.0.0.1/c1.png", 100};
     rig.state.bank.handles["c1"] = std::make_shared<FakeImage>("c1", 460, 300);
+    h.art = &art;
   }
 
   /// Enters `screen` and returns the ops of its first frame.
   std::vector<DrawOp> show(const std::string& screen) {
-    std::vector<ScreenDef> screens{
-        {"clima_hoy", kBlack, true,
-         [](App&) { return std::vector<Element>{makeTxclimaCostructor()}; }},
-        {"Solmaforo", kBlack, true,
-         [](App&) { return std::vector<Element>{makeCreasolmaforo()}; }},
-    };
-    Services services = rig.services();
-    services.art = &art;
-    app = std::make_unique<App>(screens, services, rig.metrics, &rig.state);
-    app->start(screen);
-    return app->frame({}).ops;
+    h.start({screenOf("clima_hoy",
+                      [](App&) { return std::vector<Element>{makeTxclimaCostructor()}; }),
+             screenOf("Solmaforo",
+                      [](App&) { return std::vector<Element>{makeCreasolmaforo()}; })},
+            screen);
+    return h.step().ops;
   }
 };
 
@@ -134,28 +130,15 @@ inline std::vector<double> lineYs(const std::vector<DrawOp>& ops) {
   return out;
 }
 
-/// One op as a line of text: what it draws, with font, colour, wrap and place, so that a
-/// whole frame can be compared op by op against what a screen must draw, in order.
-inline std::string describe(const DrawOp& op) {
-  std::ostringstream os;
-  if (const auto* i = std::get_if<ImageOp>(&op)) {
-    os << "image " << i->image->name() << "[" << i->frame << "] (" << i->x << ", " << i->y << ")";
-  } else if (const auto* t = std::get_if<TextOp>(&op)) {
-    os << "text " << fontName(t->font) << " " << toHex(t->color) << " \"" << t->text << "\" ("
-       << t->x << ", " << t->y << ")";
-    if (t->wrap) os << " wrap " << *t->wrap << " step " << t->step.value_or(0);
-  } else if (const auto* l = std::get_if<LineOp>(&op)) {
-    os << "line " << l->x0 << "-" << l->x1 << " at " << l->y << " " << toHex(l->from) << " to "
-       << toHex(l->to);
+/// Every op of a frame, described, in drawing order, without the image sizes and the text
+/// line layouts, which come from the art and the metrics: the weather tables give what is
+/// drawn where, with frames, fonts and colours.
+inline std::vector<std::string> sequence(std::vector<DrawOp> ops) {
+  for (DrawOp& op : ops) {
+    if (auto* i = std::get_if<ImageOp>(&op)) i->w = i->h = 0;
+    if (auto* t = std::get_if<TextOp>(&op)) t->lines = {};
   }
-  return os.str();
-}
-
-/// Every op of a frame, described, in drawing order.
-inline std::vector<std::string> sequence(const std::vector<DrawOp>& ops) {
-  std::vector<std::string> out;
-  for (const DrawOp& op : ops) out.push_back(describe(op));
-  return out;
+  return describe(ops);
 }
 
 /// The same descriptions, built from what a screen is meant to draw.
