@@ -101,6 +101,18 @@ TEST(CommandLine, Errors) {
   for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error, c.error);
 }
 
+TEST(CommandLine, DatesKeepTheCalendar) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2024-02-29", true},  {"2023-02-29", false},  // every fourth year is a leap year,
+      {"1900-02-29", false}, {"2100-02-29", false},  // but not a century,
+      {"2000-02-29", true},  {"2400-02-29", true},   // unless it divides by 400
+      {"2023-02-28", true},  {"2024-02-30", false}, {"2024-04-30", true}, {"2024-04-31", false},
+      {"2024-12-31", true},  {"2024-12-32", false}, {"2024-01-00", false}, {"2024-00-10", false},
+      {"2024-1-011", false}, {"2024/01/01", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(parseDate(text).has_value(), valid) << text;
+}
+
 TEST(CommandLine, HelpShowsTheDefaultsAndTheStartScreens) {
   const std::string help = usage({"http://feed.example", "/home/ana/.local/share/tarvik-clima",
                                   {"Menu", "clima_hoy"}});

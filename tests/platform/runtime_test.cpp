@@ -87,6 +87,9 @@ TEST(RuntimeInput, EventRules) {
       {"enter and leave once each",
        {{move(10, 10)}, {move(20, 20)}, {move(300, 300)}, {move(310, 310)}},
        {"a:enter@0", "a:leave@2"}},
+      {"the right and bottom edges lie outside, the left and top edges inside",
+       {{move(149, 99)}, {move(150, 99)}, {move(149, 100)}, {move(50, 0)}},
+       {"b:enter@0", "b:leave@1", "a:enter@3", "b:enter@3"}},
   };
   for (const Case& c : cases) {
     EventRig r;
@@ -166,6 +169,62 @@ TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
   for (const AppEvent& ev : rec.events)
     if (ev.kind == AppEvent::Kind::screen) entered.push_back(ev.text);
   EXPECT_EQ(entered, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(RuntimeScreens, AnElementThatLeavesTheScreenIsTheLastToHearTheEvent) {
+  // On "uno", "salida" and then "resto" lie one on the other. One handler of "salida" leaves
+  // for "dos" (or ends the app); "resto" records what it still receives.
+  struct Case {
+    const char* what;
+    Handler Element::*leaves;
+    bool ends;
+    std::vector<std::vector<InputEvent>> frames;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"timer", &Element::onTimer, false, {{}, {}, {}}, {}},
+      {"enter", &Element::onEnter, false, {{move(10, 10)}}, {}},
+      {"press", &Element::onPress, false, {{down(10, 10)}}, {"resto:enter@0"}},
+      {"hold", &Element::onHold, false, {{down(10, 10)}}, {"resto:enter@0", "resto:press@0"}},
+      {"release", &Element::onRelease, false, {{down(10, 10)}, {up(10, 10)}},
+       {"resto:enter@0", "resto:press@0", "resto:hold@0"}},
+      {"back", &Element::onBack, false, {{back()}}, {}},
+      {"press that ends the app", &Element::onPress, true, {{down(10, 10)}}, {"resto:enter@0"}},
+  };
+  for (const Case& c : cases) {
+    test::Rig rig;
+    std::vector<std::string> log;
+    auto box = std::make_shared<test::FakeImage>("box", 100, 100);
+    Element salida;
+    salida.name = "salida";
+    salida.image = box;
+    salida.onCreate = [](Element& self, App&) { self.armTimer(2); };
+    salida.*c.leaves = [ends = c.ends](Element&, App& app) {
+      ends ? app.end() : app.goTo(app.screenId("dos"));
+    };
+    Element resto;
+    resto.name = "resto";
+    resto.image = box;
+    resto.onCreate = salida.onCreate;
+    auto rec = [&log](const char* what) {
+      return [&log, what](Element&, App& app) {
+        log.push_back(std::string("resto:") + what + "@" + std::to_string(app.frameNumber()));
+      };
+    };
+    resto.onTimer = rec("timer");
+    resto.onEnter = rec("enter");
+    resto.onPress = rec("press");
+    resto.onHold = rec("hold");
+    resto.onRelease = rec("release");
+    resto.onBack = rec("back");
+    std::vector<ScreenDef> screens{
+        {"uno", kBlack, true, [&](App&) { return std::vector<Element>{salida, resto}; }},
+        {"dos", kBlack, true, nullptr}};
+    App app(screens, rig.services(), rig.metrics, &rig.state);
+    app.start();
+    for (const auto& input : c.frames) app.frame(input);
+    EXPECT_EQ(log, c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -117,5 +117,40 @@ TEST(CanvasLayouts, PastTheirMemoryOnlyTheLayoutsOfTheLastTwoFramesStay) {
   EXPECT_EQ(m.calls, 1) << "Vieja, last drawn three frames ago, is laid out again";
 }
 
+TEST(CanvasLayouts, EachFontKeepsLayoutsOfItsOwn) {
+  // Letters 10 units wide in font1, 20 in font2, 30 in font3: a layout taken for the wrong
+  // font has the wrong width and breaks.
+  struct PerFontMetrics : FontMetrics {
+    double width(FontId f, std::string_view s) const override {
+      return test::FixedMetrics().width(f, s) * (static_cast<int>(f) + 1);
+    }
+    double lineHeight(FontId) const override { return 20; }
+  };
+  PerFontMetrics m;
+  Canvas c(m);
+  for (int frame = 0; frame < 2; ++frame) {
+    std::vector<std::string> drawn;
+    for (FontId f : {FontId::font1, FontId::font3, FontId::font1}) {
+      c.setFont(f);
+      c.textCentred(100, "Nublado");
+      c.textWrapped(16, 200, "Lluvia ligera", 20, 200);
+    }
+    for (const TextOp& t : test::ofKind<TextOp>(c.takeOps()))
+      drawn.push_back(std::string(fontName(t.font)) + " x " + std::to_string(int(t.x)) + " w " +
+                      std::to_string(int(t.w)) + " " +
+                      joined({t.lines.begin(), t.lines.end()}));
+    c.endFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{
+                         "font1 x 205 w 70 [Nublado]@0",
+                         "font1 x 16 w 130 [Lluvia ligera]@0",
+                         "font3 x 135 w 210 [Nublado]@0",
+                         "font3 x 16 w 180 [Lluvia]@0[ligera]@20",
+                         "font1 x 205 w 70 [Nublado]@0",
+                         "font1 x 16 w 130 [Lluvia ligera]@0",
+                     }))
+        << "frame " << frame;
+  }
+}
+
 }  // namespace
 }  // namespace tc

@@ -13,26 +13,26 @@ TEST(Utf8, ValidLengthAtEachBoundary) {
       {"a", 1},
       {std::string(1, '\0'), 1},
       {"\x7F", 1},
-      {"\x80", 0},                  // continuation byte without a lead
-      {"\xC1\xBF", 0},              // overlong two-byte form
-      {"\xC2\x80", 2},              // U+0080, the first two-byte character
-      {"\xDF\xBF", 2},              // U+07FF
-      {"\xC3", 0},                  // cut short
-      {"\xC3" "a", 0},              // lead before a letter
-      {"\xE0\x9F\xBF", 0},          // overlong three-byte form
-      {"\xE0\xA0\x80", 3},          // U+0800
-      {"\xED\x9F\xBF", 3},          // U+D7FF, just below the surrogates
-      {"\xED\xA0\x80", 0},          // surrogate
-      {"\xEF\xBF\xBF", 3},          // U+FFFF
-      {"\xE2\x82", 0},              // cut short
-      {"\xE2\x82" "a", 0},          // third byte no continuation
-      {"\xF0\x8F\xBF\xBF", 0},      // overlong four-byte form
-      {"\xF0\x90\x80\x80", 4},      // U+10000
-      {"\xF4\x8F\xBF\xBF", 4},      // U+10FFFF
-      {"\xF4\x90\x80\x80", 0},      // above U+10FFFF
-      {"\xF5\x80\x80\x80", 0},      // no lead byte
-      {"\xF0\x9F\x8C" "a", 0},      // fourth byte no continuation
-      {"\xC3\xB1" "a", 2},          // only the first character counts
+      {"\x80", 0},              // continuation byte without a lead
+      {"\xC1\xBF", 0},          // overlong two-byte form
+      {"\xC2\x80", 2},          // U+0080, the first two-byte character
+      {"\xDF\xBF", 2},          // U+07FF
+      {"\xC3", 0},              // cut short
+      {"\xC3\x61", 0},          // lead before the letter a
+      {"\xE0\x9F\xBF", 0},      // overlong three-byte form
+      {"\xE0\xA0\x80", 3},      // U+0800
+      {"\xED\x9F\xBF", 3},      // U+D7FF, just below the surrogates
+      {"\xED\xA0\x80", 0},      // surrogate
+      {"\xEF\xBF\xBF", 3},      // U+FFFF
+      {"\xE2\x82", 0},          // cut short
+      {"\xE2\x82\x61", 0},      // third byte no continuation
+      {"\xF0\x8F\xBF\xBF", 0},  // overlong four-byte form
+      {"\xF0\x90\x80\x80", 4},  // U+10000
+      {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+      {"\xF5\x80\x80\x80", 0},  // no lead byte
+      {"\xF0\x9F\x8C\x61", 0},  // fourth byte no continuation
+      {"\xC3\xB1\x61", 2},      // only the first character counts
   };
   for (const auto& [bytes, length] : cases)
     EXPECT_EQ(utf8::validLength(bytes), length) << testing::PrintToString(bytes);
@@ -63,10 +63,16 @@ TEST(Utf8, OffsetsCountCharactersNeverBytes) {
     size_t offset;
   };
   const Case cases[] = {
-      {"", 0, 0},         {"", 3, 0},          {"abc", 2, 2},        {"abc", 9, 3},
-      {"ñandú", 1, 2},    {"ñandú", 4, 5},     {"ñandú", 5, 7},      {"a€b", 2, 4},
+      {"", 0, 0},
+      {"", 3, 0},
+      {"abc", 2, 2},
+      {"abc", 9, 3},
+      {"ñandú", 1, 2},
+      {"ñandú", 4, 5},
+      {"ñandú", 5, 7},
+      {"a€b", 2, 4},
       {"\xF0\x9F\x8C\xA7x", 1, 4},
-      {"\x80\x80" "a", 1, 2},  // stray continuation bytes stay with the character before
+      {"\x80\x80\x61", 1, 2},  // stray continuation bytes stay with the character before
   };
   for (const Case& c : cases)
     EXPECT_EQ(utf8::offset(c.text, c.count), c.offset) << c.text << " " << c.count;
@@ -74,8 +80,8 @@ TEST(Utf8, OffsetsCountCharactersNeverBytes) {
 
 TEST(Utf8, AppendWritesOneToThreeBytes) {
   const std::pair<char32_t, std::string> cases[] = {
-      {U'a', "a"}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0xF1, "ñ"}, {0x7FF, "\xDF\xBF"},
-      {0x800, "\xE0\xA0\x80"}, {0x20AC, "€"}, {0xFFFD, "\uFFFD"}};
+      {U'a', "a"},         {0x7F, "\x7F"},          {0x80, "\xC2\x80"}, {0xF1, "ñ"},
+      {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"}, {0x20AC, "€"},      {0xFFFD, "\uFFFD"}};
   for (const auto& [c, bytes] : cases) {
     std::string out = "x";
     utf8::append(out, c);

@@ -95,5 +95,17 @@ TEST(AdvertBanner, CounterRunsInEveryMode) {
   EXPECT_EQ(t.rig.state.pon, 1);  // 2, 3, 4, 5, then back to 1
 }
 
+TEST(AdvertBanner, CounterStepsEveryFourSecondsOverAVisitInEveryMode) {
+  // pon, frame by frame from entry: 1 second to the first advert, then 4 seconds each, back
+  // to 1 after 5.
+  const Seen sequence = {{0, "0"},   {30, "1"},  {150, "2"}, {270, "3"},
+                         {390, "4"}, {510, "5"}, {630, "1"}};
+  for (double active : {6.0, 3.0, 0.0, 2.5}) {
+    BannerApp t(active);
+    const auto pon = [&t](const FrameRecord&) { return numberText(t.rig.state.pon); };
+    EXPECT_EQ(t.run(700, pon), sequence) << "active " << active;
+  }
+}
+
 }  // namespace
 }  // namespace tc
