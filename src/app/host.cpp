@@ -21,6 +21,7 @@
 #include "platform/net/transfer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
+#include "platform/sdl/dialog.h"
 #include "platform/sdl/facilities.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/input.h"
@@ -66,7 +67,8 @@ std::string findArt(const std::vector<std::filesystem::path>& folders,
 }
 
 /// The frame loop. Returns the exit status.
-int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts) {
+int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts,
+              SdlDialog& dialog, FrameRecord& shown) {
   const Options& o = plan.options;
   std::ofstream trace;
   if (o.trace) {
@@ -82,19 +84,22 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
     if (pollInput(input)) break;
     if (auto it = plan.script.frames.find(n); it != plan.script.frames.end())
       input.insert(input.end(), it->second.begin(), it->second.end());
-    const FrameRecord rec = app.frame(input);
-    renderer.draw(rec, fonts);
+    FrameRecord rec = app.frame(input);
     if (trace.is_open() && !(trace << traceFrame(rec))) {
       // A full disk, or a pipe whose reader has gone: the rest of the trace would be lost too.
       status = fail(kUsageError, "cannot write the trace " + *o.trace + ": " + std::strerror(errno));
       break;
     }
+    if (dialog.quitRequested()) break;  // the window was closed while a dialog was open
+    renderer.draw(rec, fonts);
+    dialog.drawOver(rec);
     if (auto it = plan.shots.find(n); it != plan.shots.end())
       for (const std::string& file : it->second) {
         std::string error;
         if (!renderer.savePng(file, &error)) status = fail(kUsageError, error);
       }
     renderer.present();
+    shown = std::move(rec);
     if (app.ended()) break;
     if (o.fast) {
       services.http->finishAll();
@@ -141,7 +146,8 @@ int run(const Plan& plan) {
   CurlHttpClient http(feedRequestLimits());
   RemoteImageLoader images(renderer->sdl());
   NetworkStatus network(o.server, o.offline);
-  SdlDialog dialog(renderer->sdlWindow());
+  FrameRecord shown;
+  SdlDialog dialog(*renderer, *fonts, art, shown);
   SystemBrowser browser(o.headless);
   SystemClock clock(o.date);
   const Services services{&http, &images, &network, &dialog, &browser, &clock, &art, &storage};
@@ -151,7 +157,7 @@ int run(const Plan& plan) {
   if (o.start) app.setStartOverride(app.screenId("precarga"), app.screenId(*o.start));
   if (o.preview) std::filesystem::remove(storage.dir() / kLocalCopy);  // an older preview's
   app.start();
-  if (!o.preview) return runFrames(plan, app, *renderer, *fonts);
+  if (!o.preview) return runFrames(plan, app, *renderer, *fonts, dialog, shown);
   PreviewHost host{[&] {
                      images.pump();
                      const FrameRecord rec = app.frame({});

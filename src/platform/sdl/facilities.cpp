@@ -4,27 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 
 namespace tc {
-
-std::string dialogText(const std::string& text) {
-  std::string out = text;
-  std::replace(out.begin(), out.end(), '#', '\n');
-  return out;
-}
-
-void SdlDialog::show(const std::string& text) {
-  const std::string shown = dialogText(text);
-  if (window_ &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Tarvik Clima", shown.c_str(),
-                               window_) == 0)
-    return;
-  std::cerr << "tarvik-clima: " << shown << "\n";
-}
 
 void SystemBrowser::open(const std::string& url) {
   if (headless_) return;

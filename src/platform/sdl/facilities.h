@@ -10,17 +10,6 @@
 
 namespace tc {
 
-/// The modal message dialog over the window. Headless (no window) the text goes to
-/// standard error and the dialog closes at once.
-class SdlDialog : public Dialog {
- public:
-  explicit SdlDialog(SDL_Window* window) : window_(window) {}
-  void show(const std::string& text) override;
-
- private:
-  SDL_Window* window_;
-};
-
 /// Opens links in the system's browser through xdg-open, found on PATH and started without a
 /// shell, with the link as its one argument; the frame goes on while it runs. When it cannot
 /// be started, one line on standard error says so. Headless it opens nothing (the trace has
@@ -47,8 +36,5 @@ class SystemClock : public Clock {
  private:
   std::optional<LocalDate> fixed_;
 };
-
-/// The dialog's text with "#" as line breaks.
-std::string dialogText(const std::string& text);
 
 }  // namespace tc
