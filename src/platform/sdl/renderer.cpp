@@ -8,6 +8,7 @@
 
 #include "platform/budgets.h"
 #include "platform/sdl/art.h"
+#include "platform/window_size.h"
 #include "platform/sdl/textured_image.h"
 #include "platform/utf8.h"
 
@@ -43,6 +44,21 @@ std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string
   return {rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1)), skipped};
 }
 
+/// Room left for the window's frame (title bar and borders), which is not known before the
+/// window is shown.
+constexpr int kFrameAllowance = 48;
+
+/// Where the first window goes: the largest window of the screen's shape that fits, frame
+/// included, in the usable area of the display (less panels and docks), centred there. A
+/// new window's position is that of its frame's corner on X11.
+SDL_Rect firstWindowPlace() {
+  SDL_Rect usable{0, 0, kLogicalWidth, kLogicalHeight + kFrameAllowance};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int roomW = usable.w - kFrameAllowance / 4, roomH = usable.h - kFrameAllowance;
+  const WindowSize size = largestWindow(roomW, roomH);
+  return {usable.x + std::max(0, roomW - size.w) / 2, usable.y + std::max(0, roomH - size.h) / 2,
+          size.w, size.h};
+}
 
 }  // namespace
 
@@ -67,13 +83,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Window* w = SDL_CreateWindow("Tarvik Clima", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kLogicalWidth, kLogicalHeight,
+  const SDL_Rect place = firstWindowPlace();
+  SDL_Window* w = SDL_CreateWindow("Tarvik Clima", place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
     *error = sdlError("cannot open a window");
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(w, kMinWindow.w, kMinWindow.h);
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
