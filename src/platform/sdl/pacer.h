@@ -1,7 +1,5 @@
 #pragma once
-#include <SDL.h>
-
-#include <cstdint>
+#include <chrono>
 
 namespace tc {
 
@@ -11,11 +9,13 @@ namespace tc {
 class FramePacer {
  public:
   explicit FramePacer(int framesPerSecond);
-  /// Waits until the next frame is due: SDL_Delay for the bulk, then a short spin.
+  /// Sleeps until the next frame is due; the thread uses no processor meanwhile.
   void wait();
 
  private:
-  std::uint64_t frequency_, period_, next_;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration period_;
+  Clock::time_point next_;
 };
 
 }  // namespace tc
