@@ -1,0 +1,144 @@
+// The app in a real window: Xvfb with a window manager, the binary as a user starts it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "desktop/x_display.h"
+#include "support/feed_server.h"
+#include "support/headless.h"
+
+namespace tc {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The fill of the dialog's button, which nothing else on the demo's menu has.
+constexpr Uint8 kButton[3] = {0x1F, 0x6B, 0x2E};
+
+/// Pixels of the dialog button's colour in the picture.
+int buttonPixels(SDL_Surface* s) {
+  int n = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      n += std::abs(r - kButton[0]) + std::abs(g - kButton[1]) + std::abs(b - kButton[2]) < 24;
+    }
+  return n;
+}
+
+/// A number after `label` in a tool's output, such as xwininfo's "Width: 432".
+int field(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+TEST(HeadlessPicture, NoticeFrameShowsTheDialogAndTheNextFrameDoesNot) {
+  test::FeedServer server(TC_SOURCE_DIR "/demo");
+  test::TempDir out;
+  const std::string opened = (out.path() / "240.png").string();
+  const std::string after = (out.path() / "241.png").string();
+  const std::string trace = (out.path() / "t.jsonl").string();
+  const test::RunResult r = test::runHeadless(
+      {"--headless", "--fast", "--server", server.url(""), "--storage", (out.path() / "s").string(),
+       "--frames", "242", "--trace", trace, "--screenshot", "240:" + opened, "--screenshot",
+       "241:" + after});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  bool inFrame240 = false;
+  for (const std::string& line : test::readLines(trace))
+    inFrame240 = inFrame240 || line.starts_with("{\"frame\":240,\"event\":\"dialog\"");
+  ASSERT_TRUE(inFrame240) << "the demo's notice no longer opens in frame 240";
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> a(IMG_Load(opened.c_str()), SDL_FreeSurface),
+      b(IMG_Load(after.c_str()), SDL_FreeSurface);
+  ASSERT_TRUE(a && b);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> a32(
+      SDL_ConvertSurfaceFormat(a.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface),
+      b32(SDL_ConvertSurfaceFormat(b.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+  EXPECT_GT(buttonPixels(a32.get()), 5000) << "no dialog in the picture of its frame";
+  EXPECT_LT(buttonPixels(b32.get()), 1000) << "the dialog stayed after its frame";
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system("command -v Xvfb openbox xdotool wmctrl xwd >/dev/null"), 0)
+        << "the window tests need Xvfb, openbox, xdotool, wmctrl and xwd (scripts/lib.sh)";
+    display = std::make_unique<test::XDisplay>(1366, 768);
+    if (!display->up()) GTEST_SKIP() << "the X server on " << test::kDisplay << " did not start";
+    ASSERT_TRUE(display->managed()) << "openbox did not take the display";
+    server = std::make_unique<test::FeedServer>(TC_SOURCE_DIR "/demo");
+    app = test::spawn({TC_BINARY, "--fast", "--server", server->url(""), "--storage",
+                       (storage.path() / "s").string()},
+                      (storage.path() / "stderr").string());
+    ASSERT_TRUE(test::waitFor([&] {
+      id = test::output("xdotool search --onlyvisible --name '^Tarvik Clima$'");
+      return !id.empty() && id.find('\n') == std::string::npos;
+    }, 10s)) << "no window";
+  }
+  void TearDown() override {
+    if (app > 0) test::waitExit(app, 1ms);
+  }
+
+  /// The window's picture, kept as PNG in $TC_WINDOW_SHOTS under `name` when that is set.
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> grab(const std::string& name = "") {
+    SDL_Surface* s = test::grabWindow(id, (storage.path() / "w.xwd").string());
+    if (s && !name.empty())
+      if (const char* dir = std::getenv("TC_WINDOW_SHOTS"))
+        IMG_SavePNG(s, (std::string(dir) + "/" + name + ".png").c_str());
+    return {s, SDL_FreeSurface};
+  }
+  bool dialogShown(const std::string& name = "") {
+    auto s = grab(name);
+    return s && buttonPixels(s.get()) > 2000;
+  }
+
+  std::unique_ptr<test::XDisplay> display;
+  std::unique_ptr<test::FeedServer> server;
+  test::TempDir storage;
+  pid_t app = -1;
+  std::string id;
+};
+
+TEST_F(Window, FirstSizeFitsA1366x768ScreenWithItsFrame) {
+  const std::string geometry = test::output("xwininfo -id " + id);
+  const int x = field(geometry, "Absolute upper-left X:"), y = field(geometry, "Absolute upper-left Y:");
+  const int w = field(geometry, "Width:"), h = field(geometry, "Height:");
+  std::istringstream extents(test::output("xprop -id " + id + " _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,"));
+  int left = -1, right = -1, top = -1, bottom = -1;
+  extents >> left >> right >> top >> bottom;
+  ASSERT_GE(top, 0) << "no frame extents";
+  EXPECT_EQ(w * 5, h * 3) << w << "x" << h;
+  EXPECT_GE(h, 700) << "far smaller than the screen allows";
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0) << "the title bar is off the screen";
+  EXPECT_LE(x + w + right, 1366);
+  EXPECT_LE(y + h + bottom, 768) << "the bottom bar is off the screen";
+}
+
+TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {
+  ASSERT_TRUE(test::waitFor([&] { return dialogShown("dialog"); }, 20s)) << "no dialog drawn";
+  // A resize while the dialog is open draws it again at the new size.
+  test::output("xdotool windowsize " + id + " 600 1000");
+  ASSERT_TRUE(test::waitFor([&] {
+    return field(test::output("xwininfo -id " + id), "Width:") == 600 && dialogShown("dialog_resized");
+  }, 5s)) << "the dialog was not drawn again after a resize";
+  // The window manager's close button: the app ends within a second.
+  test::output("wmctrl -i -c " + id);
+  EXPECT_EQ(test::waitExit(app, 1s), 0) << "the app did not end within a second";
+  app = -1;
+}
+
+TEST_F(Window, ReturnClosesTheDialogAndCtrlQEndsTheApp) {
+  ASSERT_TRUE(test::waitFor([&] { return dialogShown(); }, 20s)) << "no dialog drawn";
+  test::output("xdotool windowactivate --sync " + id + " key Return");
+  EXPECT_TRUE(test::waitFor([&] { return !dialogShown(); }, 5s)) << "Return left the dialog open";
+  test::output("xdotool windowactivate --sync " + id + " key ctrl+q");
+  EXPECT_EQ(test::waitExit(app, 1s), 0) << "Ctrl+Q did not end the app";
+  app = -1;
+}
+
+}  // namespace
+}  // namespace tc

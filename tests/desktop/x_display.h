@@ -1,0 +1,131 @@
+#pragma once
+// A real X display for window tests: Xvfb on display :17 with the openbox window manager,
+// started by the test and stopped with it; and reading a window's pixels with xwd.
+#include <SDL.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tc::test {
+
+inline const char* const kDisplay = ":17";
+
+/// Starts `argv` with DISPLAY set to the test display, its output discarded.
+inline pid_t spawn(const std::vector<std::string>& argv, const std::string& errFile = "/dev/null") {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setenv("DISPLAY", kDisplay, 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  std::freopen("/dev/null", "w", stdout);
+  std::freopen(errFile.c_str(), "w", stderr);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
+/// Runs a shell command against the test display; its standard output, trimmed.
+inline std::string output(const std::string& command) {
+  const std::string full = std::string("DISPLAY=") + kDisplay + " " + command + " 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(full.c_str(), "r"), ::pclose);
+  std::string out;
+  char buf[512];
+  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+/// Waits up to `limit` for `ready`, looking every 50 ms.
+template <typename F>
+bool waitFor(F ready, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+/// Waits for a child to end, up to `limit`; its exit status, or -1 when it did not end
+/// (then it is killed).
+inline int waitExit(pid_t pid, std::chrono::milliseconds limit) {
+  int status = 0;
+  if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit))
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+/// Xvfb with one screen of `w` x `h` and openbox on it, for as long as this lives.
+class XDisplay {
+ public:
+  XDisplay(int w, int h) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + "x24";
+    server_ = spawn({"Xvfb", kDisplay, "-screen", "0", size, "-nolisten", "tcp"});
+    const std::string socket = std::string("/tmp/.X11-unix/X") + (kDisplay + 1);
+    struct stat st;
+    up_ = waitFor([&] { return ::stat(socket.c_str(), &st) == 0 && output("xdpyinfo") != ""; },
+                  std::chrono::seconds(10));
+    if (!up_) return;
+    wm_ = spawn({"openbox", "--sm-disable"});
+    managed_ = waitFor([] { return output("wmctrl -m").find("Openbox") != std::string::npos; },
+                       std::chrono::seconds(10));
+  }
+  ~XDisplay() {
+    for (pid_t pid : {wm_, server_})
+      if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        waitExit(pid, std::chrono::seconds(5));
+      }
+  }
+  /// Whether the X server started; a test skips only when it did not.
+  bool up() const { return up_; }
+  bool managed() const { return managed_; }
+
+ private:
+  pid_t server_ = -1, wm_ = -1;
+  bool up_ = false, managed_ = false;
+};
+
+/// A window's content as an ARGB8888 surface, read with xwd; null when it cannot be read.
+inline SDL_Surface* grabWindow(const std::string& id, const std::string& file) {
+  if (std::system(("DISPLAY=" + std::string(kDisplay) + " xwd -silent -id " + id + " > " + file)
+                      .c_str()) != 0)
+    return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+  auto be = [&](size_t field) {
+    const size_t at = field * 4;
+    return at + 4 > d.size() ? 0u
+                             : (unsigned(d[at]) << 24 | unsigned(d[at + 1]) << 16 |
+                                unsigned(d[at + 2]) << 8 | unsigned(d[at + 3]));
+  };
+  // The XWD header: 25 big-endian words, then the window's name, the colours and the pixels.
+  const unsigned headerSize = be(0), depthBits = be(11), bytesPerLine = be(12);
+  const unsigned w = be(4), h = be(5), colours = be(19), lsbFirst = be(7) == 0;
+  const size_t pixels = headerSize + colours * 12;
+  if (depthBits != 32 || w == 0 || h == 0 || pixels + size_t(bytesPerLine) * h > d.size())
+    return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_ARGB8888);
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned char* p = &d[pixels + size_t(y) * bytesPerLine + x * 4];
+      const Uint32 v = lsbFirst ? (p[0] | p[1] << 8 | p[2] << 16) : (p[3] | p[2] << 8 | p[1] << 16);
+      static_cast<Uint32*>(s->pixels)[size_t(y) * (s->pitch / 4) + x] = 0xFF000000u | v;
+    }
+  return s;
+}
+
+}  // namespace tc::test
