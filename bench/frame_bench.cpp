@@ -42,6 +42,7 @@
 #include "platform/net/image_loader.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
+#include "platform/sdl/dialog.h"
 #include "platform/sdl/facilities.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/pacer.h"
@@ -181,12 +182,14 @@ void initSdl() {
 /// own, no dialog window and no browser.
 struct Facilities {
   Facilities(SdlRenderer& renderer, const SdlFonts& fonts)
-      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl()) {}
+      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl()),
+        dialog(renderer, fonts, art, shown) {}
   SdlArt art;
   RemoteImageLoader images;
   CurlHttpClient http;
   Online network;
-  SdlDialog dialog{nullptr};
+  FrameRecord shown;
+  SdlDialog dialog;
   SystemBrowser browser{true};
   SystemClock clock{LocalDate{5, 3, 2026}};
   test::TempDir storageDir;
