@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/facilities.h"
+#include "platform/sdl/dialog.h"
 
 namespace tc {
 namespace {

@@ -14,11 +14,15 @@ constexpr int kWaitMs = 250;
 
 }  // namespace
 
+std::string dialogText(const std::string& text) {
+  std::string out = text;
+  std::replace(out.begin(), out.end(), '#', '\n');
+  return out;
+}
+
 void SdlDialog::show(const std::string& text) {
   if (!renderer_.sdlWindow()) {
-    std::string line = text;
-    std::replace(line.begin(), line.end(), '#', '\n');
-    std::cerr << "tarvik-clima: " << line << "\n";
+    std::cerr << "tarvik-clima: " << dialogText(text) << "\n";
     return;
   }
   const DialogBox box = layoutDialog(fonts_, art_, text);

@@ -41,4 +41,7 @@ class SdlDialog : public Dialog {
   bool quit_ = false;
 };
 
+/// The dialog's text as standard error shows it headless: "#" as line breaks.
+std::string dialogText(const std::string& text);
+
 }  // namespace tc
