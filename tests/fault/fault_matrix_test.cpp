@@ -270,6 +270,10 @@ std::vector<FaultCase> cases() {
   bannerDelayed.paced = true;
   bannerDelayed.frames = 330;
   bannerDelayed.dialogs = {"\"\""};  // the notice, which this feed leaves empty, comes by then
+  // A feed sent gzip-encoded is shown, and its local copy is the feed, not the gzip bytes.
+  FaultCase gzipped = forecastCase("GzippedFeed", baseFeed(), {"Norte TK", "Valle Tarvik"});
+  gzipped.faults = {feedFault + "gzip"};
+  FaultCase gzipBomb = incompleteCase("GzipBomb", {feedFault + "size:268435456", feedFault + "gzip"});
   FaultCase refused = incompleteCase("RefusedConnection", {});
   refused.refused = true;
   FaultCase status500 =
@@ -290,6 +294,8 @@ std::vector<FaultCase> cases() {
       incompleteCase("CutOffMidBody", {feedFault + "cut:40"}),
       incompleteCase("StalledReply", {feedFault + "stall:16"}),
       stalledPaced,
+      gzipped,
+      gzipBomb,
       slowFirstByte,
       incompleteCase("GigabyteBody", {feedFault + "size:1073741824"}),
       incompleteCase("BodyNull", {}, "null"),

@@ -16,6 +16,8 @@ Faults for tests, each for one request path or for "*" (every path), repeatable:
   --fault PATH=stall[:N]       send the headers and N bytes (default 16), then never finish
   --fault PATH=redirect:URL    reply 302 with Location URL
   --fault PATH=trickle:BPS     send the body at BPS bytes a second, a tenth each 100 ms
+  --fault PATH=gzip            send the body gzip-compressed (Content-Encoding: gzip); with
+                               size:N a gzip bomb, N bytes that compress to a few kilobytes
 """
 
 import argparse
@@ -27,10 +29,11 @@ import sys
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 CHUNK = 64 * 1024
-KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle")
+KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle", "gzip")
 INTEGER_KINDS = ("delay", "cut", "status", "size", "stall", "trickle")
 stopping = threading.Event()
 
@@ -50,7 +53,7 @@ def parse_fault(text):
             raise argparse.ArgumentTypeError(f"bad fault {text!r}: negative number")
     elif kind == "redirect" and not arg:
         raise argparse.ArgumentTypeError(f"bad fault {text!r}: redirect needs a URL")
-    elif kind != "stall" and not arg:
+    elif kind not in ("stall", "gzip") and not arg:
         raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs a number")
     return path, kind, arg
 
@@ -118,8 +121,13 @@ class Handler(BaseHTTPRequestHandler):
 
     def send_body(self, code, kind, chunks, length, faults):
         """Sends the headers of the whole body, then the body as far as the faults allow."""
+        if "gzip" in faults:
+            chunks = [gzipped(chunks)]
+            length = len(chunks[0])
         self.send_response(code)
         self.send_header("Content-Type", kind)
+        if "gzip" in faults:
+            self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(length))
         self.end_headers()
         limit = length
@@ -141,6 +149,12 @@ class Handler(BaseHTTPRequestHandler):
             stopping.wait()
         if sent < length:
             self.close_connection = True
+
+
+def gzipped(chunks):
+    """The chunks as one gzip stream."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+    return b"".join(packer.compress(chunk) for chunk in chunks) + packer.flush()
 
 
 def trickled(chunks, rate):

@@ -74,7 +74,8 @@ CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                              limits.abortWhenSlow ? kLowSpeedSeconds : 0L) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK &&
+            // Every encoding this libcurl decodes; the body cap counts the decoded bytes.
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, body) == CURLE_OK;
   if (!ok) {
