@@ -1,7 +1,8 @@
 // tarvik_bench: what a frame of each screen costs against its floor, with the real fonts, art,
 // offscreen renderer, picture loader and loopback server; the magazine and the forecast list
 // scrolled through with feeds far larger than the demo's, made here; a frame-time run at real
-// pace while 39 large pictures arrive; the frame in which a 4 MB feed reply arrives; and the
+// pace while 39 large pictures arrive; 39 pictures from a server that answers each after
+// 300 ms; the frame in which a 4 MB feed reply arrives; and the
 // time from exec to the first frame. Not part of the test suite.
 //
 //   build/tarvik_bench               every arm
@@ -25,12 +26,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/screens.h"
@@ -410,6 +413,53 @@ void picturesArriving(const std::string& arm) {
   report(arm, "pictures_shown", arrived);
 }
 
+// ---- Many pictures from a slow server ----
+
+/// Adds the client ends of the connections to `port` that the system lists as open now.
+void addConnections(int port, std::set<std::string>* clients) {
+  std::ifstream tcp("/proc/net/tcp");
+  std::string line;
+  std::getline(tcp, line);  // the column names
+  char local[64], remote[64];
+  int state = 0;
+  while (std::getline(tcp, line))
+    if (std::sscanf(line.c_str(), "%*d: %63s %63s %x", local, remote, &state) == 3 &&
+        state == 1 && std::strtol(std::strchr(local, ':') + 1, nullptr, 16) == port)
+      clients->insert(remote);
+}
+
+/// 39 pictures that the server sends only after 300 ms each: the time from the first request
+/// until all of them are in, and the connections that carried them.
+void picturesDelayed(const std::string& arm) {
+  initSdl();
+  test::TempDir root;
+  const std::string picture = readFile(kDemoRoot / "tarvikclima/img/s1.png");
+  for (int i = 0; i < 39; ++i) root.write("p" + std::to_string(i) + ".png", picture);
+  test::FeedServer server(root.path(), {"*=delay:300"});
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  {
+    RemoteImageLoader loader(renderer);
+    std::vector<ImagePtr> handles;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 39; ++i)
+      handles.push_back(loader.load(server.url("/p" + std::to_string(i) + ".png"), "s1", {}));
+    auto allIn = [&] {
+      return std::all_of(handles.begin(), handles.end(),
+                         [](const ImagePtr& h) { return h->frameWidth() > 0; });
+    };
+    std::set<std::string> clients;
+    while (!allIn() && msSince(t0) < 30000) {
+      loader.pump();
+      addConnections(server.port(), &clients);
+    }
+    report(arm, "all_in_ms", msSince(t0));
+    report(arm, "connections", static_cast<double>(clients.size()));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
 // ---- The start ----
 
 /// The frame in which a 4 MB feed reply is handled, at real pace from the start screen.
@@ -523,6 +573,9 @@ std::vector<std::pair<std::string, Arm>> arms() {
   });
   out.emplace_back("pictures_39_large", [](const std::string& n, const test::FeedServer&) {
     picturesArriving(n);
+  });
+  out.emplace_back("pictures_39_delayed", [](const std::string& n, const test::FeedServer&) {
+    picturesDelayed(n);
   });
   out.emplace_back("start", start);
   return out;
