@@ -4,6 +4,7 @@
 
 #include "offscreen.h"
 #include "platform/runtime.h"
+#include "platform/sdl/textured_image.h"
 #include "support/fakes.h"
 
 namespace tc {
@@ -146,6 +147,67 @@ TEST(SdlRenderer, SamePicturesTwice) {
     return std::string(p, p + s->pitch * s->h);
   };
   EXPECT_EQ(picture(), picture());
+}
+
+/// A picture of four texels in a row, red, lime, blue and white, as a remote picture's small
+/// texture stands for a much larger picture.
+class FourTexels : public TexturedImage {
+ public:
+  explicit FourTexels(SDL_Renderer* r) {
+    texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 1);
+    const Uint32 texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    SDL_UpdateTexture(texture_, nullptr, texels, sizeof texels);
+  }
+  ~FourTexels() override { SDL_DestroyTexture(texture_); }
+  const std::string& name() const override { return name_; }
+  int frames() const override { return 1; }
+  int frameWidth() const override { return 4000; }
+  int frameHeight() const override { return 1000; }
+  SDL_Texture* texture() const override { return texture_; }
+
+ private:
+  std::string name_ = "s1";
+  SDL_Texture* texture_;
+};
+
+// A picture drawn far larger than its texture and reaching past the display shows the
+// texels that fall on the display, where they fall.
+TEST(SdlRenderer, PicturesLargerThanTheDisplayShowTheirVisiblePart) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  const auto picture = std::make_shared<FourTexels>(off.renderer->sdl());
+  struct Probe {
+    int x, y, r, g, b;
+  };
+  struct Case {
+    double x, y, w, h;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Case> cases = {
+      {-1000, 0, 4000, 1000, {{0, 10, 0, 255, 0}, {479, 799, 0, 255, 0}}},
+      {-1800, -300, 4000, 1000,
+       {{100, 10, 0, 255, 0}, {300, 10, 0, 0, 255}, {300, 699, 0, 0, 255}, {300, 701, 0, 0, 0}}},
+      {-2900, 500, 4000, 1000,
+       {{50, 600, 0, 0, 255}, {150, 600, 255, 255, 255}, {150, 400, 0, 0, 0}}},
+      {100, -990, 800, 1000,
+       {{150, 5, 255, 0, 0}, {299, 5, 255, 0, 0}, {301, 5, 0, 255, 0}, {150, 20, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+    FrameRecord rec;
+    rec.fill = kBlack;
+    ImageOp op;
+    op.image = picture;
+    op.x = c.x;
+    op.y = c.y;
+    op.w = c.w;
+    op.h = c.h;
+    rec.ops.push_back(op);
+    off.renderer->draw(rec, *off.fonts);
+    for (const Probe& p : c.probes)
+      EXPECT_TRUE(near(off.pixel(p.x, p.y), p.r, p.g, p.b, 0))
+          << p.x << ", " << p.y << ": " << show(off.pixel(p.x, p.y));
+  }
 }
 
 TEST(SdlRenderer, ViewTopIsTakenOffAndNullImagesDrawNothing) {

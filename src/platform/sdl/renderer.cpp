@@ -60,6 +60,28 @@ SDL_Rect firstWindowPlace() {
           size.w, size.h};
 }
 
+/// Cuts a scaled copy that reaches past the display down to the whole source pixels that can
+/// show. The software renderer scales such a copy through a surface of its full size, which
+/// for a picture drawn larger than its texture (pictures are decoded at the display's size)
+/// is many times the display, every frame. False when nothing of it shows.
+bool clipToDisplay(SDL_Rect& src, SDL_FRect& dst) {
+  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= kLogicalWidth &&
+                      dst.y + dst.h <= kLogicalHeight;
+  if (inside || (dst.w == src.w && dst.h == src.h)) return true;
+  const float sx = dst.w / src.w, sy = dst.h / src.h;
+  const float left = std::max(0.f, -dst.x), top = std::max(0.f, -dst.y);
+  const float right = std::min(dst.w, kLogicalWidth - dst.x);
+  const float bottom = std::min(dst.h, kLogicalHeight - dst.y);
+  if (right <= left || bottom <= top) return false;
+  const int c0 = static_cast<int>(std::floor(left / sx));
+  const int c1 = std::min(src.w, static_cast<int>(std::ceil(right / sx)));
+  const int r0 = static_cast<int>(std::floor(top / sy));
+  const int r1 = std::min(src.h, static_cast<int>(std::ceil(bottom / sy)));
+  dst = {dst.x + c0 * sx, dst.y + r0 * sy, (c1 - c0) * sx, (r1 - r0) * sy};
+  src = {src.x + c0, src.y + r0, c1 - c0, r1 - r0};
+  return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
@@ -135,15 +157,16 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   const int frames = std::max(1, img->frames());
   const int fw = tw / frames;
   const int k = ((op.frame % frames) + frames) % frames;
-  const SDL_Rect src{k * fw, 0, fw, th};
+  SDL_Rect src{k * fw, 0, fw, th};
   // A negative scale mirrors the image about its position, as the element's bounds do.
-  const SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
+  SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
                       static_cast<float>(std::min(op.y, op.y + op.h) - viewTop),
                       static_cast<float>(std::fabs(op.w)), static_cast<float>(std::fabs(op.h))};
   const int flip = (op.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.h < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
   SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (flip == 0 && !clipToDisplay(src, dst)) return;
   if (observer_) observer_({tex, src, dst, 0, {}, static_cast<SDL_RendererFlip>(flip), true});
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
