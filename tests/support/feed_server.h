@@ -67,10 +67,10 @@ class TestCertificates {
     dir_.write("san.ext", "subjectAltName=DNS:localhost\n");
     const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
     const std::string cmd =
-        "cd '" + d + "' && openssl req -x509" + key + " -keyout ca.key -out ca.pem -days 2" +
+        "cd '" + d + "' && (openssl req -x509" + key + " -keyout ca.key -out ca.pem -days 2" +
         " -subj /CN=tarvik-test-ca && openssl req" + key + " -keyout server.key" +
         " -out server.csr -subj /CN=localhost && openssl x509 -req -in server.csr -CA ca.pem" +
-        " -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile san.ext" +
+        " -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile san.ext)" +
         " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl made no certificates");
   }

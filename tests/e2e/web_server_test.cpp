@@ -1,0 +1,165 @@
+// The app against an ordinary web server, as publishers host the feed and the pictures: nginx
+// on a free loopback port, serving the bundled demo over HTTPS with HTTP/2 and gzip on, with a
+// configuration written here and stopped at the end of the test.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/feed_server.h"
+#include "support/headless.h"
+#include "support/trace_reader.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A port on 127.0.0.1 that was free a moment ago.
+int freePort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// nginx in the foreground, one process, serving `root` over HTTPS and HTTP/2 on `port` with
+/// gzip on for the feed, its log of requests in `dir`/access.log.
+class Nginx {
+ public:
+  Nginx(const fs::path& dir, const fs::path& root, const test::TlsFiles& tls, int port)
+      : dir_(dir), port_(port) {
+    const std::string d = dir.string();
+    std::ofstream(dir / "nginx.conf")
+        << "daemon off;\nmaster_process off;\npid " << d << "/nginx.pid;\n"
+        << "error_log " << d << "/error.log;\nevents { worker_connections 256; }\n"
+        << "http {\n"
+        << "  types { text/plain ini; image/png png; }\n"
+        << "  log_format tc '$request_uri $status $server_protocol $gzip_ratio';\n"
+        << "  access_log " << d << "/access.log tc;\n"
+        << "  client_body_temp_path " << d << "/body; proxy_temp_path " << d << "/proxy;\n"
+        << "  fastcgi_temp_path " << d << "/fastcgi; uwsgi_temp_path " << d << "/uwsgi;\n"
+        << "  scgi_temp_path " << d << "/scgi;\n"
+        << "  gzip on; gzip_types text/plain; gzip_min_length 1;\n"
+        << "  server {\n"
+        << "    listen 127.0.0.1:" << port << " ssl http2;\n    server_name localhost;\n"
+        << "    ssl_certificate " << tls.certificate.string() << ";\n"
+        << "    ssl_certificate_key " << tls.key.string() << ";\n"
+        << "    root " << root.string() << ";\n  }\n}\n";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execlp("nginx", "nginx", "-p", d.c_str(), "-e", (d + "/error.log").c_str(), "-c",
+               (d + "/nginx.conf").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200 && !accepts(port) && running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~Nginx() {
+    if (running()) ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Nginx(const Nginx&) = delete;
+  Nginx& operator=(const Nginx&) = delete;
+
+  bool serving() const { return running() && accepts(port_); }
+  std::string errorLog() const { return fileText(dir_ / "error.log"); }
+  /// One line per request: "URI STATUS PROTOCOL GZIP-RATIO".
+  std::vector<std::string> requests() const { return test::readLines((dir_ / "access.log").string()); }
+
+ private:
+  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  fs::path dir_;
+  int port_;
+  pid_t pid_ = -1;
+};
+
+/// Whether nginx can be run here at all; in CI it must be.
+bool nginxInstalled() { return std::system("nginx -v >/dev/null 2>&1") == 0; }
+
+TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
+  if (!nginxInstalled()) {
+    if (std::getenv("CI")) FAIL() << "nginx is not installed (scripts/lib.sh installs it)";
+    GTEST_SKIP() << "nginx is not installed, so no real web server can serve the demo";
+  }
+  const test::TestCertificates certificates;
+  test::TempDir publisher, work;
+  fs::copy(fs::path(TC_SOURCE_DIR) / "demo", publisher.path(), fs::copy_options::recursive);
+  const int port = freePort();
+  const std::string base = "https://localhost:" + std::to_string(port);
+  const fs::path feed = publisher.path() / "tarvikclima/tarvikclimaapp3.ini";
+  std::string text = fileText(feed);
+  for (size_t at; (at = text.find("{{BASE}}")) != std::string::npos;) text.replace(at, 8, base);
+  std::ofstream(feed, std::ios::binary | std::ios::trunc) << text;
+
+  const Nginx nginx(work.path(), publisher.path(), certificates.server(), port);
+  ASSERT_TRUE(nginx.serving()) << nginx.errorLog();
+  const fs::path trace = work.path() / "trace.jsonl", storage = work.path() / "storage";
+  const test::RunResult run = test::runHeadless(
+      {"--headless", "--fast", "--frames", "190", "--trace", trace.string(), "--storage",
+       storage.string(), "--server", base, "--ca-file", certificates.ca().string(), "--start",
+       "satelite"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  // No request failed and every picture decoded: the app names each one it does not show.
+  EXPECT_EQ(run.stderrText.find("not shown"), std::string::npos) << run.stderrText;
+  EXPECT_EQ(run.stderrText.find(base), std::string::npos) << run.stderrText;
+
+  // The feed was parsed, and stored as the feed, though it came gzipped.
+  EXPECT_EQ(fileText(storage / "tarvikclimaapp3.ini"), text);
+  const test::TraceReader t(trace.string());
+  EXPECT_TRUE(t.drewText("Costa de Tarvik"));
+  for (int i = 1; i <= 7; ++i) {
+    const test::TraceReader::Json op = t.lastImageOp("s" + std::to_string(i));
+    ASSERT_FALSE(op.empty()) << "s" << i << " was never drawn";
+    EXPECT_NE(test::TraceReader::member(op, "w"), "0") << op;
+  }
+
+  // nginx served the feed gzipped and each of the 39 pictures, all over HTTP/2.
+  const std::vector<std::string> requests = nginx.requests();
+  int pictures = 0;
+  for (const std::string& r : requests) {
+    EXPECT_NE(r.find(" 200 HTTP/2.0 "), std::string::npos) << r;
+    if (r.starts_with("/tarvikclima/tarvikclimaapp3.ini ")) {
+      EXPECT_FALSE(r.ends_with(" -")) << "the feed was not gzipped: " << r;
+    }
+    pictures += r.starts_with("/tarvikclima/img/");
+  }
+  EXPECT_EQ(pictures, 39) << ::testing::PrintToString(requests);
+  RecordProperty("requests", ::testing::PrintToString(requests));
+}
+
+}  // namespace
+}  // namespace tc
