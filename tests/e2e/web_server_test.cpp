@@ -24,19 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A port on 127.0.0.1 that was free a moment ago.
-int freePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
 bool accepts(int port) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -118,7 +105,7 @@ TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
   const test::TestCertificates certificates;
   test::TempDir publisher, work;
   fs::copy(fs::path(TC_SOURCE_DIR) / "demo", publisher.path(), fs::copy_options::recursive);
-  const int port = freePort();
+  const int port = test::unusedPort();
   const std::string base = "https://localhost:" + std::to_string(port);
   const fs::path feed = publisher.path() / "tarvikclima/tarvikclimaapp3.ini";
   std::string text = fileText(feed);

@@ -41,19 +41,6 @@ std::string binaryBody() {
   return body;
 }
 
-/// A port on 127.0.0.1 with nobody listening.
-int closedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
 long peakResidentKiB() {
   rusage u{};
   ::getrusage(RUSAGE_SELF, &u);
@@ -171,7 +158,7 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
   CurlHttpClient client;
   std::vector<RequestId> ids;
   for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));
-  const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+  const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(test::unusedPort()) + "/";
   const RequestId refused = client.get(refusedUrl);
   const RequestId notHttp = client.get("file:///etc/passwd");
   const long peakBefore = peakResidentKiB();

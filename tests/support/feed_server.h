@@ -10,8 +10,10 @@
 // stall[:N], redirect:URL, trickle:BPS), PATH "*" for every path; see
 // tools/feed_server/feed_server.py.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,20 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+/// A port on 127.0.0.1 where nobody listened a moment ago: for a server that a test starts
+/// on a port of its choosing, or to be refused.
+inline int unusedPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
 
 /// A certificate chain and its key, PEM files, for a server that speaks HTTPS.
 struct TlsFiles {
