@@ -52,8 +52,13 @@ inline constexpr std::size_t kMaxLinkBytes = 2048;
 /// to lay out all its texts again in every frame.
 inline constexpr std::size_t kLayoutBytes = 64u << 20;
 
-/// Bytes of rendered text kept as textures: some pages of the news magazine.
+/// Bytes of rendered text kept as textures: some pages of the news magazine. Lines drawn in
+/// the last two frames stay whatever they take.
 inline constexpr std::size_t kTextCacheBytes = 48u << 20;
+
+/// Bytes of rotated texts kept as textures, each turned once: a few pages of turned lines.
+/// Those drawn in the last two frames stay whatever they take.
+inline constexpr std::size_t kRotatedTextBytes = 32u << 20;
 
 /// Word widths cached per face before the cache is emptied and starts again: a feed may
 /// hold any number of distinct words.
@@ -64,7 +69,8 @@ inline constexpr std::size_t kCachedWordWidths = 20000;
 /// would take gigabytes. Shorter lines are drawn whole, with their exact kerning.
 inline constexpr std::size_t kWholeLineBytes = 256;
 
-/// Long lines whose visible parts are remembered before the memory starts again.
-inline constexpr std::size_t kRememberedLineParts = 64;
+/// Long lines whose visible parts are remembered; past this, those not drawn in the last two
+/// frames are forgotten.
+inline constexpr std::size_t kRememberedLineParts = 256;
 
 }  // namespace tc

@@ -54,6 +54,8 @@ class TextLines {
   const TextLine& operator[](size_t i) const { return (*lines_)[i]; }
   std::vector<TextLine>::const_iterator begin() const { return all().begin(); }
   std::vector<TextLine>::const_iterator end() const { return all().end(); }
+  /// The same for every op that draws the same layout, as long as any of them lives.
+  const void* identity() const { return lines_.get(); }
 
  private:
   const std::vector<TextLine>& all() const {

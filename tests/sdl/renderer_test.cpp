@@ -240,10 +240,35 @@ TEST(SdlRenderer, TextTexturesAreCachedWithinBudget) {
   EXPECT_EQ(cache.size(), 1u);
   cache.get(face, FontId::font1, kYellow, "Año");  // another colour, another texture
   EXPECT_EQ(cache.size(), 2u);
-  for (int i = 0; i < 500; ++i)
+  // One line a frame: the old lines go once the budget is full.
+  for (int i = 0; i < 500; ++i) {
+    cache.nextFrame();
     cache.get(face, FontId::font1, kWhite, "línea " + std::to_string(i));
+  }
   EXPECT_LE(cache.bytes(), 64u * 1024);
   EXPECT_LT(cache.size(), 500u);
+}
+
+TEST(SdlRenderer, LinesOfAFrameOverTheBudgetAreNotRasterisedAgainInTheNext) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  TextCache cache(off.renderer->sdl(), 16 * 1024);
+  TTF_Font* face = off.fonts->face(FontId::font1);
+  auto frame = [&] {
+    cache.nextFrame();
+    std::vector<SDL_Texture*> textures;
+    for (int i = 0; i < 60; ++i)
+      textures.push_back(cache.get(face, FontId::font1, kWhite, "línea " + std::to_string(i)).texture);
+    return textures;
+  };
+  const std::vector<SDL_Texture*> first = frame();
+  EXPECT_GT(cache.bytes(), 16u * 1024);
+  EXPECT_EQ(frame(), first);
+  // Two frames without them, and they may go.
+  cache.nextFrame();
+  cache.nextFrame();
+  cache.get(face, FontId::font1, kWhite, "otra");
+  EXPECT_LE(cache.bytes(), 16u * 1024);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ constexpr unsigned kDecodeThreads = 3;
 struct Picture {
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
+  bool opaque = false;
 };
 
 /// A bank handle: its own name over the picture of its link. 0 x 0 until the picture arrived.
@@ -45,6 +46,7 @@ class RemotePicture : public TexturedImage {
   int frameWidth() const override { return picture_->width / frames_; }
   int frameHeight() const override { return picture_->height; }
   SDL_Texture* texture() const override { return picture_->texture; }
+  bool opaque() const override { return picture_->opaque; }
 
  private:
   std::string name_;
@@ -95,6 +97,7 @@ struct RemoteImageLoader::Impl {
   struct Arrival {
     size_t id;
     std::optional<DecodedPicture> picture;
+    bool opaque = false;  ///< found by the decode thread: the scan of a large picture takes long
   };
   struct Download {
     Job job;
@@ -255,7 +258,8 @@ struct RemoteImageLoader::Impl {
     Link& link = links[u.arrival.id];
     SDL_SetTextureScaleMode(u.texture, link.settings.smooth ? SDL_ScaleModeLinear
                                                             : SDL_ScaleModeNearest);
-    *link.picture = Picture{static_cast<int>(p.width), static_cast<int>(p.height), u.texture};
+    *link.picture =
+        Picture{static_cast<int>(p.width), static_cast<int>(p.height), u.texture, u.arrival.opaque};
     u.texture = nullptr;
     return true;
   }
@@ -346,6 +350,8 @@ struct RemoteImageLoader::Impl {
                                                          std::to_string(d.status) + ")"));
     }
     if (d.job.settings.removeBackground) keyOutBackground(*r.picture);
+    const bool opaque = std::all_of(r.picture->argb.begin(), r.picture->argb.end(),
+                                    [](std::uint32_t v) { return v >> 24 == 0xFF; });
     const std::uint64_t bytes = r.picture->argb.size() * std::uint64_t{4};
     std::lock_guard lock(mutex);
     if (bytes > decodedBudget - decodedBytes) {
@@ -355,7 +361,7 @@ struct RemoteImageLoader::Impl {
     } else {
       decodedBytes += bytes;
     }
-    settleLocked({d.job.id, std::move(r.picture)});
+    settleLocked({d.job.id, std::move(r.picture), opaque});
   }
 
   void fail(const Job& job, const std::string& reason) {

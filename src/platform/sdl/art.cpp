@@ -38,9 +38,9 @@ void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts)
 
 }  // namespace
 
-ArtImage::ArtImage(const ArtEntry& entry, SDL_Texture* texture)
+ArtImage::ArtImage(const ArtEntry& entry, SDL_Texture* texture, bool opaque)
     : name_(entry.name), frames_(entry.frames), frameWidth_(entry.frameWidth),
-      frameHeight_(entry.frameHeight), texture_(texture) {}
+      frameHeight_(entry.frameHeight), texture_(texture), opaque_(opaque) {}
 
 ArtImage::~ArtImage() { SDL_DestroyTexture(texture_); }
 
@@ -72,13 +72,14 @@ SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
     std::string error;
     SDL_Surface* strip = rasteriseArt(entry, fonts, &error);
     SDL_Texture* tex = strip ? SDL_CreateTextureFromSurface(renderer, strip) : nullptr;
+    const bool opaque = surfaceOpaque(strip);
     if (strip) SDL_FreeSurface(strip);
     if (!tex) {
       problems.push_back(error.empty() ? "art " + entry.name + ": " + SDL_GetError() : error);
       continue;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    images_[entry.name] = std::make_shared<ArtImage>(entry, tex);
+    images_[entry.name] = std::make_shared<ArtImage>(entry, tex, opaque);
   }
   if (errors) errors->insert(errors->end(), problems.begin(), problems.end());
 }

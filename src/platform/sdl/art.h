@@ -16,18 +16,20 @@ namespace tc {
 /// One app image as a texture: a strip of equal frames.
 class ArtImage : public TexturedImage {
  public:
-  ArtImage(const ArtEntry& entry, SDL_Texture* texture);
+  ArtImage(const ArtEntry& entry, SDL_Texture* texture, bool opaque);
   ~ArtImage() override;
   const std::string& name() const override { return name_; }
   int frames() const override { return frames_; }
   int frameWidth() const override { return frameWidth_; }
   int frameHeight() const override { return frameHeight_; }
   SDL_Texture* texture() const override { return texture_; }
+  bool opaque() const override { return opaque_; }
 
  private:
   std::string name_;
   int frames_, frameWidth_, frameHeight_;
   SDL_Texture* texture_;
+  bool opaque_;
 };
 
 /// The app's art: every entry of the manifests, its SVG rasterised at its strip size with

@@ -20,6 +20,7 @@ constexpr int kLogicalWidth = static_cast<int>(kContentWidth);
 constexpr int kLogicalHeight = static_cast<int>(kDisplayHeight);
 
 SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
+Uint32 packed(Color c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -82,16 +83,24 @@ bool clipToDisplay(SDL_Rect& src, SDL_FRect& dst) {
   return true;
 }
 
+/// Whether a rectangle of the display's coordinates reaches the display.
+bool onDisplay(double x, double y, double w, double h) {
+  return x < kLogicalWidth && y < kLogicalHeight && x + w > 0 && y + h > 0;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
     : window_(w), surface_(s), renderer_(r),
-      texts_(std::make_unique<TextCache>(r, kTextCacheBytes)) {
+      texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
+      rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
   texts_.reset();
+  rotated_.reset();
+  for (auto& [key, texture] : gradients_) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -140,6 +149,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scal
 
 void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   fonts_ = &fonts;
+  ++frame_;
+  texts_->nextFrame();
+  rotated_->nextFrame();
   if (rec.fill) {
     SDL_SetRenderDrawColor(renderer_, rec.fill->r, rec.fill->g, rec.fill->b, 255);
     SDL_RenderClear(renderer_);
@@ -148,86 +160,151 @@ void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
     std::visit([&](const auto& o) { drawOp(o, rec.viewTop); }, op);
 }
 
+void SdlRenderer::copy(const Copy& c) {
+  if (observer_) observer_(c);
+  const SDL_Rect* src = c.src ? &*c.src : nullptr;
+  if (c.turned)
+    SDL_RenderCopyExF(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
+  else
+    SDL_RenderCopyF(renderer_, c.texture, src, &c.dst);
+}
+
 void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
+  // A negative scale mirrors the image about its position, as the element's bounds do.
+  SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
+                static_cast<float>(std::min(op.y, op.y + op.h) - viewTop),
+                static_cast<float>(std::fabs(op.w)), static_cast<float>(std::fabs(op.h))};
+  if (op.w == 0 || op.h == 0 || !onDisplay(dst.x, dst.y, dst.w, dst.h)) return;
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   SDL_Texture* tex = img ? img->texture() : nullptr;
-  if (!tex || op.w == 0 || op.h == 0) return;
+  if (!tex) return;
+  // Pictures may stand as textures smaller than their size: the frame is cut from the texture.
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   const int frames = std::max(1, img->frames());
   const int fw = tw / frames;
   const int k = ((op.frame % frames) + frames) % frames;
   SDL_Rect src{k * fw, 0, fw, th};
-  // A negative scale mirrors the image about its position, as the element's bounds do.
-  SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
-                      static_cast<float>(std::min(op.y, op.y + op.h) - viewTop),
-                      static_cast<float>(std::fabs(op.w)), static_cast<float>(std::fabs(op.h))};
   const int flip = (op.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.h < 0 ? SDL_FLIP_VERTICAL : 0);
+  const auto alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
   SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
-  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  // An opaque picture drawn whole is copied: blending it costs twice the copy.
+  SDL_SetTextureBlendMode(tex, img->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND);
   if (flip == 0 && !clipToDisplay(src, dst)) return;
-  if (observer_) observer_({tex, src, dst, 0, {}, static_cast<SDL_RendererFlip>(flip), true});
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  copy({tex, src, dst, 0, {}, static_cast<SDL_RendererFlip>(flip), flip != 0});
 }
 
-const std::pair<std::string, double>& SdlRenderer::visiblePart(FontId font,
-                                                               const std::string& text,
-                                                               double x, double y, double dx,
-                                                               double dy) {
-  // Keyed by where the line starts, in whole units, so a line that stays put is shaped once.
-  const std::string key = std::to_string(static_cast<int>(font)) + ":" +
-                          std::to_string(std::lround(x)) + ":" + std::to_string(std::lround(y)) +
-                          ":" + std::to_string(dx) + ":" + std::to_string(dy) + ":" + text;
-  if (auto it = visibleParts_.find(key); it != visibleParts_.end()) return it->second;
-  if (visibleParts_.size() >= kRememberedLineParts) visibleParts_.clear();
-  return visibleParts_[key] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
+const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
+                                            const std::string& text, double x, double y,
+                                            double dx, double dy, double* offset) {
+  // A level line's visible part depends on its x alone, so it is found once however the
+  // screen scrolls; a turned line's depends on where it stands on the display.
+  const bool level = dy == 0;
+  const PartKey key{&text, font, std::lround(x), level ? 0 : std::lround(y), dx, dy};
+  auto it = visibleParts_.find(key);
+  if (it == visibleParts_.end()) {
+    if (visibleParts_.size() >= kRememberedLineParts)
+      std::erase_if(visibleParts_, [&](const auto& p) { return p.second.lastFrame + 1 < frame_; });
+    auto [part, skipped] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
+    it = visibleParts_.emplace(key, VisiblePart{std::move(part), skipped, frame_, lines}).first;
+  }
+  it->second.lastFrame = frame_;
+  *offset = it->second.offset;
+  return it->second.text;
 }
 
-void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
+void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
   const double rad = op.angle * std::numbers::pi / 180;
   const double sn = std::sin(rad), cs = std::cos(rad);
-  const SDL_FPoint pivot{0, 0};
   TTF_Font* face = fonts_->face(op.font);
   const double lineHeight = TTF_FontHeight(face);
-  for (const TextLine& line : op.lines) {
+  const bool level = op.angle == 0;
+  const double top = op.y - viewTop;
+  // Level lines run down the display in order: those above it are skipped at once and the
+  // first below it ends the text, so a long wrapped text costs only what shows.
+  auto line = op.lines.begin();
+  if (level && op.lines.size() > 1 && op.lines[1].dy >= op.lines[0].dy)
+    line = std::partition_point(op.lines.begin(), op.lines.end(), [&](const TextLine& l) {
+      return top + l.dy + lineHeight <= 0;
+    });
+  const RotatedBounds bounds = rotatedBounds(op.w, lineHeight, op.angle);
+  for (; line != op.lines.end(); ++line) {
     // The line's offset below the anchor turns with the text: counter-clockwise on screen.
-    const double x = op.x + line.dy * sn, y = op.y + line.dy * cs - viewTop;
-    // Level lines run down the display in order: those above it are passed over and the
-    // first below it ends the text, so a long wrapped text costs only what shows.
-    if (op.angle == 0 && y >= kLogicalHeight) break;
-    if (line.text.empty() || (op.angle == 0 && y + lineHeight <= 0)) continue;
-    const std::string* text = &line.text;
+    const double x = op.x + line->dy * sn, y = top + line->dy * cs;
+    if (level && y >= kLogicalHeight) break;
+    if (line->text.empty() ||
+        !onDisplay(x + bounds.dx, y + bounds.dy, bounds.w + lineHeight, bounds.h + lineHeight))
+      continue;
+    const std::string* text = &line->text;
     double offset = 0;
-    if (line.text.size() > kWholeLineBytes) {
-      const auto& part = visiblePart(op.font, line.text, x, y, cs, -sn);
-      text = &part.first;
-      offset = part.second;
-    }
+    if (line->text.size() > kWholeLineBytes)
+      text = &visiblePart(op.lines, op.font, line->text, x, y, cs, -sn, &offset);
     if (text->empty()) continue;
     const TextCache::Entry& t = texts_->get(face, op.font, op.color, *text);
     if (!t.texture) continue;
     const SDL_FRect dst{static_cast<float>(x + offset * cs), static_cast<float>(y - offset * sn),
                         static_cast<float>(t.w), static_cast<float>(t.h)};
-    if (observer_)
-      observer_({t.texture, std::nullopt, dst, -op.angle, pivot, SDL_FLIP_NONE, op.angle != 0});
-    if (op.angle == 0)
-      SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
-    else
-      SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -op.angle, &pivot, SDL_FLIP_NONE);
+    copy({t.texture, std::nullopt, dst, -op.angle, {0, 0}, SDL_FLIP_NONE, !level});
   }
 }
 
+void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
+  if (op.lines.empty()) return;
+  if (op.angle == 0) {
+    drawLines(op, viewTop);
+    return;
+  }
+  // A rotated text is turned once into a texture of its bounds; only when its lines would
+  // make too large a block are they turned one by one.
+  TTF_Font* face = fonts_->face(op.font);
+  const double h = op.lines[op.lines.size() - 1].dy + TTF_FontHeight(face);
+  const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
+  const double top = op.y - viewTop;
+  if (!onDisplay(op.x + b.dx, top + b.dy, b.w, b.h)) return;
+  const RotatedTexts::Entry* e = rotated_->get(face, op);
+  if (!e) {
+    drawLines(op, viewTop);
+    return;
+  }
+  const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(top + e->dy), e->w,
+                      e->h};
+  copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
+}
+
+SDL_Texture* SdlRenderer::gradient(Color from, Color to, int width) {
+  const auto key = std::make_tuple(packed(from), packed(to), width);
+  if (auto it = gradients_.find(key); it != gradients_.end()) return it->second;
+  // Drawn once with the renderer's own colour interpolation, then copied in every frame.
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, 1);
+  if (t) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    const float w = static_cast<float>(width);
+    const SDL_Color a = sdlColor(from), b = sdlColor(to);
+    const SDL_Vertex v[4] = {
+        {{0, 0}, a, {0, 0}}, {{w, 0}, b, {0, 0}}, {{w, 1}, b, {0, 0}}, {{0, 1}, a, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  }
+  return gradients_[key] = t;
+}
+
 void SdlRenderer::drawOp(const LineOp& op, double viewTop) {
-  const float y0 = static_cast<float>(op.y - viewTop), y1 = y0 + 1;
-  const float x0 = static_cast<float>(op.x0), x1 = static_cast<float>(op.x1);
-  const SDL_Color from = sdlColor(op.from), to = sdlColor(op.to);
-  const SDL_Vertex v[4] = {{{x0, y0}, from, {0, 0}},
-                           {{x1, y0}, to, {0, 0}},
-                           {{x1, y1}, to, {0, 0}},
-                           {{x0, y1}, from, {0, 0}}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+  const double y = op.y - viewTop;
+  const bool reversed = op.x1 < op.x0;
+  const double x0 = reversed ? op.x1 : op.x0;
+  const int width = static_cast<int>(std::lround(std::fabs(op.x1 - op.x0)));
+  if (width == 0 || !onDisplay(x0, y, width, 1)) return;
+  SDL_Texture* t = reversed ? gradient(op.to, op.from, width) : gradient(op.from, op.to, width);
+  if (!t) return;
+  const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y), static_cast<float>(width),
+                      1};
+  copy({t, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
 }
 
 void SdlRenderer::setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts) {

@@ -2,10 +2,11 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/runtime.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/rotated_text.h"
 #include "platform/sdl/text_cache.h"
 
 namespace tc {
@@ -62,18 +64,37 @@ class SdlRenderer {
   void drawOp(const ImageOp& op, double viewTop);
   void drawOp(const TextOp& op, double viewTop);
   void drawOp(const LineOp& op, double viewTop);
+  /// Draws a text's lines one by one, those that cannot reach the display left out.
+  void drawLines(const TextOp& op, double viewTop);
+  void copy(const Copy& c);
   /// The part of a long line that can show on the display, remembered for the next frames:
   /// finding it shapes the whole line, which takes a noticeable time for a megabyte of text.
-  const std::pair<std::string, double>& visiblePart(FontId font, const std::string& text,
-                                                    double x, double y, double dx, double dy);
+  /// `offset` gets the part's distance from the line's start.
+  const std::string& visiblePart(const TextLines& lines, FontId font, const std::string& text,
+                                 double x, double y, double dx, double dy, double* offset);
+  /// The texture of a gradient line `width` pixels long, made on first use.
+  SDL_Texture* gradient(Color from, Color to, int width);
+
+  struct VisiblePart {
+    std::string text;
+    double offset = 0;
+    long long lastFrame = 0;
+    TextLines lines;  ///< holds the layout of the line, so that its address is not reused
+  };
+  /// A line's text by its place in a remembered layout, its font, and where it starts: x and
+  /// y in whole units, y 0 for level lines.
+  using PartKey = std::tuple<const std::string*, FontId, long, long, double, double>;
 
   SDL_Window* window_;
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   const SdlFonts* fonts_ = nullptr;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<RotatedTexts> rotated_;
   std::function<void(const Copy&)> observer_;
-  std::unordered_map<std::string, std::pair<std::string, double>> visibleParts_;
+  std::map<PartKey, VisiblePart> visibleParts_;
+  std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
+  long long frame_ = 0;
 };
 
 }  // namespace tc

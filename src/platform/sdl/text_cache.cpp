@@ -4,11 +4,14 @@ namespace tc {
 
 namespace {
 
+/// Bytes of a key before its text: font and colour.
+constexpr size_t kKeyHead = 4;
+
 size_t textureBytes(const TextCache::Entry& e) { return static_cast<size_t>(e.w) * e.h * 4; }
 
-std::string cacheKey(FontId font, Color color, const std::string& text) {
+std::string cacheKey(FontId font, Color color, std::string_view text) {
   std::string key;
-  key.reserve(text.size() + 4);
+  key.reserve(kKeyHead + text.size());
   key += static_cast<char>('0' + static_cast<int>(font));
   key += static_cast<char>(color.r);
   key += static_cast<char>(color.g);
@@ -25,15 +28,16 @@ TextCache::~TextCache() {
 }
 
 const TextCache::Entry& TextCache::get(TTF_Font* face, FontId font, Color color,
-                                       const std::string& text) {
+                                       std::string_view text) {
   std::string key = cacheKey(font, color, text);
   if (auto it = entries_.find(key); it != entries_.end()) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
+    it->second.lastFrame = frame_;
     return it->second.entry;
   }
   Entry e;
   const SDL_Color ink{color.r, color.g, color.b, 255};
-  if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), ink)) {
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, key.c_str() + kKeyHead, ink)) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
@@ -42,15 +46,17 @@ const TextCache::Entry& TextCache::get(TTF_Font* face, FontId font, Color color,
   }
   bytes_ += textureBytes(e);
   ages_.push_front(key);
-  auto [it, added] = entries_.emplace(std::move(key), Slot{e, ages_.begin()});
+  auto [it, added] = entries_.emplace(std::move(key), Slot{e, ages_.begin(), frame_});
   evict();
   return it->second.entry;
 }
 
 void TextCache::evict() {
-  // The newest entry always stays, even when it alone is over the budget.
-  while (bytes_ > budget_ && ages_.size() > 1) {
+  // Recently drawn entries stay, even when they alone are over the budget. The oldest entry
+  // is the least recently drawn one, so once it was drawn lately, all others were too.
+  while (bytes_ > budget_) {
     auto it = entries_.find(ages_.back());
+    if (it->second.lastFrame + 1 >= frame_) break;
     bytes_ -= textureBytes(it->second.entry);
     if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
     entries_.erase(it);

@@ -10,6 +10,11 @@ namespace tc {
 class TexturedImage : public Image {
  public:
   virtual SDL_Texture* texture() const = 0;
+  /// Whether every pixel of the texture is opaque, so that it may be copied without blending.
+  virtual bool opaque() const = 0;
 };
+
+/// Whether every pixel of `s` is opaque: no colour key, and no alpha below 255.
+bool surfaceOpaque(SDL_Surface* s);
 
 }  // namespace tc

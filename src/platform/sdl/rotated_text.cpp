@@ -1,0 +1,132 @@
+#include "platform/sdl/rotated_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace tc {
+
+namespace {
+
+/// The largest unturned block of lines that is made into one texture.
+constexpr double kMaxBlockPixels = 1 << 22;
+
+/// Free pixels around a turned text's bounds, for the rounding of the turn.
+constexpr int kMargin = 2;
+
+/// Turns one line about (0, 0) of its own and draws it with its top-left corner at `at` of
+/// the current target, as the renderer draws a rotated line on the display.
+void drawTurnedLine(SDL_Renderer* r, TTF_Font* face, const std::string& text, Color color,
+                    double angle, SDL_FPoint at) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), {color.r, color.g, color.b, 255});
+  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+  if (t) {
+    const SDL_FRect dst{at.x, at.y, static_cast<float>(s->w), static_cast<float>(s->h)};
+    const SDL_FPoint pivot{0, 0};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(r, t, nullptr, &dst, -angle, &pivot, SDL_FLIP_NONE);
+    SDL_DestroyTexture(t);
+  }
+  if (s) SDL_FreeSurface(s);
+}
+
+/// Blended onto a clear target, the lines of one colour leave that colour times their
+/// coverage; the picture keeps the coverage as alpha and the colour as it is.
+void keepColour(SDL_Surface* s, Color color) {
+  const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] = row[x] >> 24 ? (row[x] & 0xFF000000u) | rgb : 0;
+  }
+}
+
+}  // namespace
+
+RotatedBounds rotatedBounds(double w, double h, double angle) {
+  const double rad = angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
+  // A point (x, y) of the unturned block lands at (x cos + y sin, y cos - x sin).
+  const double xs[4] = {0, w * cs, h * sn, w * cs + h * sn};
+  const double ys[4] = {0, -w * sn, h * cs, h * cs - w * sn};
+  const double x0 = std::floor(*std::min_element(xs, xs + 4));
+  const double y0 = std::floor(*std::min_element(ys, ys + 4));
+  const double x1 = std::ceil(*std::max_element(xs, xs + 4));
+  const double y1 = std::ceil(*std::max_element(ys, ys + 4));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RotatedTexts::~RotatedTexts() {
+  for (auto& [key, slot] : entries_)
+    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+}
+
+const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, const TextOp& op) {
+  const Uint32 rgb = (Uint32{op.color.r} << 16) | (Uint32{op.color.g} << 8) | op.color.b;
+  const Key key{op.lines.identity(), op.font, rgb, op.angle};
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    const double w = std::ceil(op.w);
+    const double h = std::ceil(op.lines.empty() ? 0 : op.lines[op.lines.size() - 1].dy) +
+                     TTF_FontHeight(face);
+    if (op.lines.empty() || w < 1 || w * h > kMaxBlockPixels) return nullptr;
+    Slot slot{make(face, op, static_cast<int>(w), static_cast<int>(h)), op.lines, 0, frame_};
+    slot.bytes = static_cast<size_t>(slot.entry.w * slot.entry.h * 4);
+    bytes_ += slot.bytes;
+    it = entries_.emplace(key, std::move(slot)).first;
+    evict();
+  }
+  it->second.lastFrame = frame_;
+  return it->second.entry.texture ? &it->second.entry : nullptr;
+}
+
+RotatedTexts::Entry RotatedTexts::make(TTF_Font* face, const TextOp& op, int w, int h) const {
+  // The lines are turned one by one into a clear texture, at the fractions of a pixel where
+  // the display would have them, so that the copy of the texture shows what they would.
+  const RotatedBounds b = rotatedBounds(w, h, op.angle);
+  const int tw = static_cast<int>(b.w) + 2 * kMargin, th = static_cast<int>(b.h) + 2 * kMargin;
+  const float ox = static_cast<float>(kMargin - b.dx), oy = static_cast<float>(kMargin - b.dy);
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+  Entry e;
+  if (target && picture) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const double rad = op.angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
+    for (const TextLine& line : op.lines)
+      if (!line.text.empty())
+        drawTurnedLine(renderer_, face, line.text, op.color, op.angle,
+                       {static_cast<float>(ox + line.dy * sn), static_cast<float>(oy + line.dy * cs)});
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           picture->pixels, picture->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    if (read) {
+      keepColour(picture, op.color);
+      e = {SDL_CreateTextureFromSurface(renderer_, picture), -ox, -oy, static_cast<float>(tw),
+           static_cast<float>(th)};
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  if (picture) SDL_FreeSurface(picture);
+  if (target) SDL_DestroyTexture(target);
+  return e;
+}
+
+void RotatedTexts::evict() {
+  // Whatever the last two frames drew stays; of the rest, the least recently drawn go first.
+  while (bytes_ > budget_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastFrame + 1 < frame_ &&
+          (oldest == entries_.end() || it->second.lastFrame < oldest->second.lastFrame))
+        oldest = it;
+    if (oldest == entries_.end()) return;
+    bytes_ -= oldest->second.bytes;
+    if (oldest->second.entry.texture) SDL_DestroyTexture(oldest->second.entry.texture);
+    entries_.erase(oldest);
+  }
+}
+
+}  // namespace tc
