@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "offscreen.h"
 #include "platform/runtime.h"
@@ -269,6 +270,145 @@ TEST(SdlRenderer, LinesOfAFrameOverTheBudgetAreNotRasterisedAgainInTheNext) {
   cache.nextFrame();
   cache.get(face, FontId::font1, kWhite, "otra");
   EXPECT_LE(cache.bytes(), 16u * 1024);
+}
+
+/// The texture copies that drawing `rec` makes.
+std::vector<SdlRenderer::Copy> copiesOf(test::Offscreen& off, const FrameRecord& rec) {
+  std::vector<SdlRenderer::Copy> copies;
+  off.renderer->observeCopies([&](const SdlRenderer::Copy& c) { copies.push_back(c); });
+  off.renderer->draw(rec, *off.fonts);
+  off.renderer->observeCopies(nullptr);
+  return copies;
+}
+
+TEST(SdlRenderer, OnlyWhatCanReachTheDisplayIsCopied) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  const ImagePtr tile = off.art->image("muestra");
+  std::string many;  // 400 lines of plain text from y 200, seen from view top 1000
+  for (int i = 0; i < 400; ++i) many += "renglón " + std::to_string(i) + "#";
+  const double step = off.fonts->lineHeight(FontId::font1);
+  const double height = TTF_FontHeight(off.fonts->face(FontId::font1));
+  size_t shown = 0;
+  for (int i = 0; i < 400; ++i) shown += 200 + i * step - 1000 + height > 0 && 200 + i * step < 1800;
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    size_t copies;
+  };
+  const std::vector<Case> cases = {
+      {"images above, below, left and right of the display",
+       [&] {
+         for (double y : {-2000.0, -tile->frameHeight() - 0.5, 800.0, 5000.0})
+           canvas.image(tile, 0, 10, y + 1000);
+         canvas.image(tile, 0, 480, 1100);
+         canvas.image(tile, 0, -tile->frameWidth() - 1.0, 1100);
+       },
+       0},
+      {"an image half on the display", [&] { canvas.image(tile, 0, 10, 990); }, 1},
+      {"separator lines above and below, one on it",
+       [&] {
+         for (double y : {0.0, 999.0, 1000.0, 1799.0, 1800.0}) canvas.line(0, 480, y, kLime, kGreen);
+       },
+       2},
+      {"a text of 400 lines shows only the lines on the display",
+       [&] { canvas.text(16, 200, many); },
+       shown},
+      {"a text right of the display", [&] { canvas.text(500, 1100, "fuera"); }, 0},
+      {"rotated texts off the display and one on it",
+       [&] {
+         canvas.textRotated(10, 3000, "lejos#muy lejos", 90, 1, 480);
+         canvas.textRotated(440, 400, "arriba", 90, 1, 480);
+         canvas.textRotated(440, 1400, "una#dos#tres", 90, 1, 480);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    canvas.takeOps();
+    c.draw();
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = 1000;
+    rec.ops = canvas.takeOps();
+    EXPECT_EQ(copiesOf(off, rec).size(), c.copies) << c.what;
+  }
+}
+
+/// A picture of one colour, opaque or not, as a texture of the renderer.
+class Swatch : public TexturedImage {
+ public:
+  Swatch(SDL_Renderer* r, Uint8 alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 0, alpha));
+    opaque_ = surfaceOpaque(s);
+    texture_ = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+  }
+  ~Swatch() override { SDL_DestroyTexture(texture_); }
+  const std::string& name() const override { return name_; }
+  int frames() const override { return 1; }
+  int frameWidth() const override { return 8; }
+  int frameHeight() const override { return 8; }
+  SDL_Texture* texture() const override { return texture_; }
+  bool opaque() const override { return opaque_; }
+
+ private:
+  std::string name_ = "muestra";
+  SDL_Texture* texture_;
+  bool opaque_;
+};
+
+TEST(SdlRenderer, OpaquePicturesAreCopiedAndStillFadeWithTheirAlpha) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  struct Case {
+    Uint8 pictureAlpha;
+    double alpha;
+    bool opaque;
+    int r, g;  ///< over the white fill
+  };
+  const std::vector<Case> cases = {
+      {255, 1, true, 200, 100},
+      {255, 0.5, true, 227, 177},
+      {128, 1, false, 227, 177},
+  };
+  for (const Case& c : cases) {
+    auto swatch = std::make_shared<Swatch>(off.renderer->sdl(), c.pictureAlpha);
+    EXPECT_EQ(swatch->opaque(), c.opaque);
+    Canvas canvas(*off.fonts);
+    canvas.image(swatch, 0, 100, 100, 1, 1, kWhite, c.alpha);
+    FrameRecord rec;
+    rec.fill = kWhite;
+    rec.ops = canvas.takeOps();
+    off.renderer->draw(rec, *off.fonts);
+    const SDL_Color p = off.pixel(104, 104);
+    EXPECT_TRUE(near(p, c.r, c.g, 255 * (c.pictureAlpha < 255 || c.alpha < 1) / 2, 3))
+        << int(c.pictureAlpha) << " at alpha " << c.alpha << ": " << show(p);
+  }
+}
+
+TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  auto frame = [&](double viewTop) {
+    canvas.setColor(kYellow);
+    canvas.textRotated(240, 600, "Lluvias en la sierra y nieve en los puertos de montaña", 45, 1,
+                       120);
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = viewTop;
+    rec.ops = canvas.takeOps();
+    return copiesOf(off, rec);
+  };
+  const std::vector<SdlRenderer::Copy> first = frame(0);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_GT(off.inkIn(240, 300, 480, 620), 0);
+  const std::vector<SdlRenderer::Copy> scrolled = frame(100);
+  ASSERT_EQ(scrolled.size(), 1u);
+  EXPECT_EQ(scrolled[0].texture, first[0].texture);
+  EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
 }
 
 }  // namespace
