@@ -497,20 +497,20 @@ std::string appBinary() {
       .string();
 }
 
-/// From fork and exec of the headless app to its first frame: the trace of frame 0, written
-/// into a pipe once the frame is drawn (the app runs one frame and flushes it).
+/// From fork and exec of the headless app to its first frame: the screenshot of frame 0,
+/// written into a pipe as soon as the frame is drawn.
 double execToFirstFrame(const test::FeedServer& server, const std::filesystem::path& dir) {
-  const std::filesystem::path fifo = dir / "trace";
+  const std::filesystem::path fifo = dir / "frame0.png";
   std::filesystem::remove(fifo);
   mkfifo(fifo.c_str(), 0600);
   const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  const std::string binary = appBinary(), url = server.base(), trace = fifo.string(),
+  const std::string binary = appBinary(), url = server.base(), shot = "0:" + fifo.string(),
                     storage = (dir / "storage").string();
   const auto t0 = Clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::execl(binary.c_str(), binary.c_str(), "--headless", "--server", url.c_str(), "--storage",
-            storage.c_str(), "--frames", "1", "--trace", trace.c_str(), nullptr);
+            storage.c_str(), "--frames", "1", "--screenshot", shot.c_str(), nullptr);
     ::_exit(127);
   }
   double ms = -1;
@@ -523,6 +523,7 @@ double execToFirstFrame(const test::FeedServer& server, const std::filesystem::p
     }
     if (p.revents & POLLHUP) ::usleep(100);  // no writer yet
   }
+  while (::read(fd, &c, 1) != 0) ::poll(&p, 1, 100);  // the rest of the picture
   int status = 0;
   ::waitpid(pid, &status, 0);
   ::close(fd);

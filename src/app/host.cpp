@@ -137,7 +137,8 @@ int run(const Plan& plan) {
   if (std::string missing = findArt(artFolders(), &artEntries); !missing.empty())
     return fail(kStartError, missing);
   std::vector<std::string> artErrors;
-  SdlArt art(renderer->sdl(), *fonts, artEntries, &artErrors);
+  SdlArt art(renderer->sdl(), *fonts, artEntries, &artErrors,
+             [](const std::string& e) { fail(0, "broken art: " + e); });
   if (!artErrors.empty()) return fail(kStartError, "broken art: " + artErrors.front());
   renderer->setIcon(artEntries, *fonts);
 

@@ -25,9 +25,11 @@ struct Offscreen {
     ok = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
     fonts = ok ? SdlFonts::open(&error) : nullptr;
     renderer = fonts ? SdlRenderer::offscreen(&error) : nullptr;
-    if (renderer)
-      art = std::make_unique<SdlArt>(renderer->sdl(), *fonts,
-                                     loadManifests(TC_ART_DIR, &artErrors), &artErrors);
+    if (!renderer) return;
+    art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, loadManifests(TC_ART_DIR, &artErrors),
+                                   &artErrors,
+                                   [this](const std::string& e) { artErrors.push_back(e); });
+    art->finish();
   }
   ~Offscreen() {
     art.reset();

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace tc {
@@ -38,55 +41,154 @@ void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts)
 
 }  // namespace
 
-ArtImage::ArtImage(const ArtEntry& entry, SDL_Texture* texture, bool opaque)
-    : name_(entry.name), frames_(entry.frames), frameWidth_(entry.frameWidth),
-      frameHeight_(entry.frameHeight), texture_(texture), opaque_(opaque) {}
+/// The rasterised strip of one entry, handed from the rasterising thread to the image.
+struct ArtRaster {
+  bool claimed = false;  ///< under SdlArt::Queue::mutex, like the three below until done
+  bool done = false;
+  bool built = false;
+  SDL_Surface* strip = nullptr;  ///< until the image has made its texture of it
+  std::string svg;               ///< the source, read at start
+};
 
-ArtImage::~ArtImage() { SDL_DestroyTexture(texture_); }
+struct SdlArt::Queue {
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next = 0;  ///< the next entry in manifest order
+  bool stopping = false;
+};
 
-SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error) {
+ArtImage::ArtImage(const ArtEntry& entry, std::shared_ptr<ArtRaster> raster,
+                   const SdlFonts& fonts, SDL_Renderer* renderer)
+    : entry_(entry), raster_(std::move(raster)), fonts_(fonts), renderer_(renderer) {}
+
+ArtImage::~ArtImage() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (raster_->strip) SDL_FreeSurface(raster_->strip);
+}
+
+SDL_Texture* ArtImage::texture() const {
+  // SdlArt hands out an image only once its strip is done, so no lock is needed here.
+  if (texture_ || !raster_->strip) return texture_;
+  SDL_Surface* strip = raster_->strip;
+  if (entry_.label) drawLabel(strip, entry_, fonts_);
+  opaque_ = surfaceOpaque(strip);
+  texture_ = SDL_CreateTextureFromSurface(renderer_, strip);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(strip);
+  raster_->strip = nullptr;
+  return texture_;
+}
+
+std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error) {
   const std::string path = entry.folder + "/" + entry.file;
   std::optional<std::string> svg = readFile(path);
-  if (!svg) {
-    *error = "art " + entry.name + ": cannot read " + path;
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+  SDL_RWops* rw = svg ? SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size())) : nullptr;
+  const bool isSvg = rw && IMG_isSVG(rw);
+  if (rw) SDL_RWclose(rw);
+  if (!svg) *error = "art " + entry.name + ": cannot read " + path;
+  else if (!isSvg) *error = "art " + entry.name + ": " + path + " is not an SVG picture";
+  return isSvg ? svg : std::nullopt;
+}
+
+SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, entry.frames * entry.frameWidth,
                                                 entry.frameHeight)
                           : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!strip || strip->w != entry.frames * entry.frameWidth) {
-    *error = "art " + entry.name + ": cannot rasterise " + path + ": " + IMG_GetError();
+    *error = "art " + entry.name + ": cannot rasterise " + entry.folder + "/" + entry.file + ": " +
+             IMG_GetError();
     if (strip) SDL_FreeSurface(strip);
     return nullptr;
   }
-  if (entry.label) drawLabel(strip, entry, fonts);
+  return strip;
+}
+
+SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error) {
+  std::optional<std::string> svg = readSvg(entry, error);
+  SDL_Surface* strip = svg ? rasteriseSvg(entry, *svg, error) : nullptr;
+  if (strip && entry.label) drawLabel(strip, entry, fonts);
   return strip;
 }
 
 SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
-               const std::vector<ArtEntry>& entries, std::vector<std::string>* errors) {
-  std::vector<std::string> problems;
+               const std::vector<ArtEntry>& entries, std::vector<std::string>* errors,
+               std::function<void(const std::string&)> report)
+    : entries_(entries), queue_(std::make_unique<Queue>()), report_(std::move(report)) {
   for (const ArtEntry& entry : entries) {
+    index_[entry.name] = rasters_.size();
+    auto raster = std::make_shared<ArtRaster>();
     std::string error;
-    SDL_Surface* strip = rasteriseArt(entry, fonts, &error);
-    SDL_Texture* tex = strip ? SDL_CreateTextureFromSurface(renderer, strip) : nullptr;
-    const bool opaque = surfaceOpaque(strip);
-    if (strip) SDL_FreeSurface(strip);
-    if (!tex) {
-      problems.push_back(error.empty() ? "art " + entry.name + ": " + SDL_GetError() : error);
-      continue;
+    if (std::optional<std::string> svg = readSvg(entry, &error)) {
+      raster->svg = std::move(*svg);
+    } else {
+      raster->claimed = raster->done = true;
+      if (errors) errors->push_back(error);
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    images_[entry.name] = std::make_shared<ArtImage>(entry, tex, opaque);
+    rasters_.push_back(raster);
+    images_.push_back(std::make_shared<ArtImage>(entry, raster, fonts, renderer));
   }
-  if (errors) errors->insert(errors->end(), problems.begin(), problems.end());
+  worker_ = std::thread([this] { run(); });
+}
+
+SdlArt::~SdlArt() {
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
+  }
+  queue_->changed.notify_all();
+  worker_.join();
+}
+
+void SdlArt::run() {
+  for (;;) {
+    size_t i = 0;
+    {
+      std::lock_guard lock(queue_->mutex);
+      while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
+      if (queue_->stopping || queue_->next == rasters_.size()) return;
+      i = queue_->next;
+      rasters_[i]->claimed = true;
+    }
+    rasterise(i);
+  }
+}
+
+void SdlArt::rasterise(size_t i) const {
+  std::string error;
+  SDL_Surface* strip = rasteriseSvg(entries_[i], rasters_[i]->svg, &error);
+  if (!strip && report_) report_(error);
+  {
+    std::lock_guard lock(queue_->mutex);
+    rasters_[i]->strip = strip;
+    rasters_[i]->built = strip != nullptr;
+    rasters_[i]->done = true;
+  }
+  queue_->changed.notify_all();
 }
 
 ImagePtr SdlArt::image(const std::string& name) const {
-  auto it = images_.find(name);
-  return it == images_.end() ? nullptr : it->second;
+  auto it = index_.find(name);
+  if (it == index_.end()) return nullptr;
+  const size_t i = it->second;
+  std::unique_lock lock(queue_->mutex);
+  if (!rasters_[i]->claimed) {
+    // Asked for before its turn: rasterised here and now rather than after the others.
+    rasters_[i]->claimed = true;
+    lock.unlock();
+    rasterise(i);
+    lock.lock();
+  }
+  queue_->changed.wait(lock, [&] { return rasters_[i]->done; });
+  return rasters_[i]->built ? images_[i] : nullptr;
+}
+
+void SdlArt::finish() const {
+  std::unique_lock lock(queue_->mutex);
+  queue_->changed.wait(lock, [&] {
+    return std::all_of(rasters_.begin(), rasters_.end(), [](const auto& r) { return r->done; });
+  });
 }
 
 }  // namespace tc

@@ -1,9 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/art_entry.h"
@@ -13,40 +16,71 @@
 
 namespace tc {
 
-/// One app image as a texture: a strip of equal frames.
+struct ArtRaster;
+
+/// One app image as a texture: a strip of equal frames. Its SVG is rasterised in the
+/// background (see SdlArt); the texture is made when the image is first drawn.
 class ArtImage : public TexturedImage {
  public:
-  ArtImage(const ArtEntry& entry, SDL_Texture* texture, bool opaque);
+  ArtImage(const ArtEntry& entry, std::shared_ptr<ArtRaster> raster, const SdlFonts& fonts,
+           SDL_Renderer* renderer);
   ~ArtImage() override;
-  const std::string& name() const override { return name_; }
-  int frames() const override { return frames_; }
-  int frameWidth() const override { return frameWidth_; }
-  int frameHeight() const override { return frameHeight_; }
-  SDL_Texture* texture() const override { return texture_; }
+  const std::string& name() const override { return entry_.name; }
+  int frames() const override { return entry_.frames; }
+  int frameWidth() const override { return entry_.frameWidth; }
+  int frameHeight() const override { return entry_.frameHeight; }
+  SDL_Texture* texture() const override;
   bool opaque() const override { return opaque_; }
 
  private:
-  std::string name_;
-  int frames_, frameWidth_, frameHeight_;
-  SDL_Texture* texture_;
-  bool opaque_;
+  ArtEntry entry_;
+  std::shared_ptr<ArtRaster> raster_;
+  const SdlFonts& fonts_;
+  SDL_Renderer* renderer_;
+  mutable SDL_Texture* texture_ = nullptr;
+  mutable bool opaque_ = false;
 };
 
 /// The app's art: every entry of the manifests, its SVG rasterised at its strip size with
-/// its label drawn in, and made a texture of `renderer`.
+/// its label drawn in, and made a texture of `renderer`. The SVGs are rasterised on a thread
+/// of their own in manifest order; an image asked for before its turn is rasterised at once
+/// by the thread that asks, so that the first frame waits for its splash picture alone.
 class SdlArt : public Art {
  public:
-  /// Images that cannot be built are left out; `errors` gets one line for each.
+  /// Images that cannot be built are left out. `errors` gets one line for each SVG that
+  /// cannot be read or is no SVG, at once; `report` one for each that fails to rasterise,
+  /// later and on the rasterising thread.
   SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
-         std::vector<std::string>* errors);
+         std::vector<std::string>* errors, std::function<void(const std::string&)> report = {});
+  ~SdlArt() override;
+  /// The image, once its SVG has been rasterised; null when there is no such image or it
+  /// could not be built.
   ImagePtr image(const std::string& name) const override;
+  /// Waits until every SVG has been rasterised (or has failed).
+  void finish() const;
 
  private:
-  std::map<std::string, ImagePtr> images_;
+  struct Queue;
+  void run();
+  void rasterise(size_t i) const;
+
+  std::vector<ArtEntry> entries_;
+  std::map<std::string, size_t> index_;
+  std::vector<std::shared_ptr<ArtRaster>> rasters_;
+  std::vector<ImagePtr> images_;
+  std::unique_ptr<Queue> queue_;
+  std::function<void(const std::string&)> report_;
+  std::thread worker_;
 };
 
-/// Rasterises one entry's SVG at frames * frameWidth x frameHeight and draws its label into
-/// every frame; null with `error` set when the SVG cannot be read or rasterised.
+/// The SVG source of one entry; nothing, with `error` set, when it cannot be read or is no SVG.
+std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error);
+
+/// Rasterises one entry's SVG at frames * frameWidth x frameHeight; null with `error` set when
+/// it cannot. Needs no fonts, so that it may run on any thread.
+SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error);
+
+/// The entry's SVG read and rasterised, then its label drawn into every frame.
 SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error);
 
 }  // namespace tc

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+
 #include "platform/budgets.h"
 
 namespace tc {
@@ -50,10 +52,14 @@ std::string findFontFile(const std::string& family, const std::string& pattern) 
 
 std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
   std::unique_ptr<SdlFonts> fonts(new SdlFonts);
+  std::map<std::string, std::string> files;  // by pattern: two faces share each body face
   for (int i = 0; i < kFontCount; ++i) {
     const FaceChoice& c = kFaces[i];
-    const std::string family = c.family;
-    const std::string file = findFontFile(family, family + c.style);
+    const std::string family = c.family, pattern = family + c.style;
+    auto found = files.find(pattern);
+    if (found == files.end())
+      found = files.emplace(pattern, findFontFile(family, pattern)).first;
+    const std::string& file = found->second;
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), c.size);
     if (!f) {
       *error = std::string("font \"") + c.family + c.style + "\" for " +
