@@ -15,14 +15,15 @@ constexpr double kMaxBlockPixels = 1 << 22;
 /// Free pixels around a turned text's bounds, for the rounding of the turn.
 constexpr int kMargin = 2;
 
-/// Turns one line about (0, 0) of its own and draws it with its top-left corner at `at` of
-/// the current target, as the renderer draws a rotated line on the display.
+/// Turns one line about (0, 0) of its own and draws it, `scale` pixels a unit, with its
+/// top-left corner at pixel `at` of the current target, as the renderer draws a rotated line
+/// on the display.
 void drawTurnedLine(SDL_Renderer* r, TTF_Font* face, const std::string& text, Color color,
-                    double angle, SDL_FPoint at) {
+                    double angle, float scale, SDL_FPoint at) {
   SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), {color.r, color.g, color.b, 255});
   SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
   if (t) {
-    const SDL_FRect dst{at.x, at.y, static_cast<float>(s->w), static_cast<float>(s->h)};
+    const SDL_FRect dst{at.x, at.y, s->w * scale, s->h * scale};
     const SDL_FPoint pivot{0, 0};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(r, t, nullptr, &dst, -angle, &pivot, SDL_FLIP_NONE);
@@ -82,9 +83,13 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, const TextOp& op) {
 RotatedTexts::Entry RotatedTexts::make(TTF_Font* face, const TextOp& op, int w, int h) const {
   // The lines are turned one by one into a clear texture, at the fractions of a pixel where
   // the display would have them, so that the copy of the texture shows what they would.
+  // The texture has the display's pixels: at a scale of 2 a unit is two pixels.
+  float scale = 1;
+  SDL_RenderGetScale(renderer_, &scale, nullptr);
   const RotatedBounds b = rotatedBounds(w, h, op.angle);
-  const int tw = static_cast<int>(b.w) + 2 * kMargin, th = static_cast<int>(b.h) + 2 * kMargin;
-  const float ox = static_cast<float>(kMargin - b.dx), oy = static_cast<float>(kMargin - b.dy);
+  const int tw = static_cast<int>(std::ceil((b.w + 2 * kMargin) * scale));
+  const int th = static_cast<int>(std::ceil((b.h + 2 * kMargin) * scale));
+  const double ox = kMargin - b.dx, oy = kMargin - b.dy;
   SDL_Texture* target =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -97,15 +102,16 @@ RotatedTexts::Entry RotatedTexts::make(TTF_Font* face, const TextOp& op, int w, 
     const double rad = op.angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
     for (const TextLine& line : op.lines)
       if (!line.text.empty())
-        drawTurnedLine(renderer_, face, line.text, op.color, op.angle,
-                       {static_cast<float>(ox + line.dy * sn), static_cast<float>(oy + line.dy * cs)});
+        drawTurnedLine(renderer_, face, line.text, op.color, op.angle, scale,
+                       {static_cast<float>((ox + line.dy * sn) * scale),
+                        static_cast<float>((oy + line.dy * cs) * scale)});
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            picture->pixels, picture->pitch) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (read) {
       keepColour(picture, op.color);
-      e = {SDL_CreateTextureFromSurface(renderer_, picture), -ox, -oy, static_cast<float>(tw),
-           static_cast<float>(th)};
+      e = {SDL_CreateTextureFromSurface(renderer_, picture), static_cast<float>(-ox),
+           static_cast<float>(-oy), tw / scale, th / scale};
       if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
   }
