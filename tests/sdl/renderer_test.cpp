@@ -165,6 +165,7 @@ class FourTexels : public TexturedImage {
   int frameWidth() const override { return 4000; }
   int frameHeight() const override { return 1000; }
   SDL_Texture* texture() const override { return texture_; }
+  bool opaque() const override { return true; }
 
  private:
   std::string name_ = "s1";
