@@ -35,6 +35,7 @@ struct EventRig {
     e.onHold = rec("hold");
     e.onRelease = rec("release");
     e.onBack = rec("back");
+    e.onTimer = rec("timer");
     return e;
   }
 
@@ -172,8 +173,8 @@ TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
 }
 
 TEST(RuntimeScreens, AnElementThatLeavesTheScreenIsTheLastToHearTheEvent) {
-  // On "uno", "salida" and then "resto" lie one on the other. One handler of "salida" leaves
-  // for "dos" (or ends the app); "resto" records what it still receives.
+  // On "uno", "salida" and then "resto" lie one on the other, both recording what they
+  // receive. One handler of "salida" leaves for "dos" (or ends the app) instead.
   struct Case {
     const char* what;
     Handler Element::*leaves;
@@ -184,46 +185,32 @@ TEST(RuntimeScreens, AnElementThatLeavesTheScreenIsTheLastToHearTheEvent) {
   const std::vector<Case> cases = {
       {"timer", &Element::onTimer, false, {{}, {}, {}}, {}},
       {"enter", &Element::onEnter, false, {{move(10, 10)}}, {}},
-      {"press", &Element::onPress, false, {{down(10, 10)}}, {"resto:enter@0"}},
-      {"hold", &Element::onHold, false, {{down(10, 10)}}, {"resto:enter@0", "resto:press@0"}},
+      {"press", &Element::onPress, false, {{down(10, 10)}}, {"salida:enter@0", "resto:enter@0"}},
+      {"hold", &Element::onHold, false, {{down(10, 10)}},
+       {"salida:enter@0", "resto:enter@0", "salida:press@0", "resto:press@0"}},
       {"release", &Element::onRelease, false, {{down(10, 10)}, {up(10, 10)}},
-       {"resto:enter@0", "resto:press@0", "resto:hold@0"}},
+       {"salida:enter@0", "resto:enter@0", "salida:press@0", "resto:press@0", "salida:hold@0",
+        "resto:hold@0"}},
       {"back", &Element::onBack, false, {{back()}}, {}},
-      {"press that ends the app", &Element::onPress, true, {{down(10, 10)}}, {"resto:enter@0"}},
+      {"press that ends the app", &Element::onPress, true, {{down(10, 10)}},
+       {"salida:enter@0", "resto:enter@0"}},
   };
   for (const Case& c : cases) {
-    test::Rig rig;
-    std::vector<std::string> log;
-    auto box = std::make_shared<test::FakeImage>("box", 100, 100);
-    Element salida;
-    salida.name = "salida";
-    salida.image = box;
+    EventRig r;
+    Element salida = r.recorder("salida", 0);
     salida.onCreate = [](Element& self, App&) { self.armTimer(2); };
     salida.*c.leaves = [ends = c.ends](Element&, App& app) {
       ends ? app.end() : app.goTo(app.screenId("dos"));
     };
-    Element resto;
-    resto.name = "resto";
-    resto.image = box;
+    Element resto = r.recorder("resto", 0);
     resto.onCreate = salida.onCreate;
-    auto rec = [&log](const char* what) {
-      return [&log, what](Element&, App& app) {
-        log.push_back(std::string("resto:") + what + "@" + std::to_string(app.frameNumber()));
-      };
-    };
-    resto.onTimer = rec("timer");
-    resto.onEnter = rec("enter");
-    resto.onPress = rec("press");
-    resto.onHold = rec("hold");
-    resto.onRelease = rec("release");
-    resto.onBack = rec("back");
     std::vector<ScreenDef> screens{
         {"uno", kBlack, true, [&](App&) { return std::vector<Element>{salida, resto}; }},
         {"dos", kBlack, true, nullptr}};
-    App app(screens, rig.services(), rig.metrics, &rig.state);
+    App app(screens, r.rig.services(), r.rig.metrics, &r.rig.state);
     app.start();
     for (const auto& input : c.frames) app.frame(input);
-    EXPECT_EQ(log, c.expected) << c.what;
+    EXPECT_EQ(r.log, c.expected) << c.what;
   }
 }
 
