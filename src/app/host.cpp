@@ -145,7 +145,9 @@ int run(const Plan& plan) {
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.
   CurlHttpClient http(feedRequestLimits());
-  RemoteImageLoader images(renderer->sdl());
+  RemoteImageOptions pictures;
+  pictures.pixelDensity = o.scale;  // pictures as sharp as the output
+  RemoteImageLoader images(renderer->sdl(), pictures);
   NetworkStatus network(o.server, o.offline);
   FrameRecord shown;
   SdlDialog dialog(*renderer, *fonts, art, shown);
