@@ -67,7 +67,7 @@ std::string findArt(const std::vector<std::filesystem::path>& folders,
 }
 
 /// The frame loop. Returns the exit status.
-int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts& fonts,
+int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts,
               SdlDialog& dialog, FrameRecord& shown) {
   const Options& o = plan.options;
   std::ofstream trace;
@@ -82,6 +82,8 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, const SdlFonts&
     services.images->pump();
     std::vector<InputEvent> input;
     if (pollInput(input)) break;
+    // The window was resized: text and art are rasterised again for the new size.
+    if (renderer.updateDensity()) fonts.setDensity(renderer.density());
     if (auto it = plan.script.frames.find(n); it != plan.script.frames.end())
       input.insert(input.end(), it->second.begin(), it->second.end());
     FrameRecord rec = app.frame(input);
@@ -133,6 +135,8 @@ int run(const Plan& plan) {
   std::unique_ptr<SdlRenderer> renderer =
       o.headless ? SdlRenderer::offscreen(&error, o.scale) : SdlRenderer::window(&error);
   if (!renderer) return fail(kStartError, error);
+  renderer->updateDensity();
+  fonts->setDensity(renderer->density());
   std::vector<ArtEntry> artEntries;
   if (std::string missing = findArt(artFolders(), &artEntries); !missing.empty())
     return fail(kStartError, missing);

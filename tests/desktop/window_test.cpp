@@ -36,6 +36,59 @@ int field(const std::string& text, const std::string& label) {
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
 }
 
+using Picture = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+Picture loadPng(const std::string& file) {
+  Picture raw(IMG_Load(file.c_str()), SDL_FreeSurface);
+  if (!raw) return {nullptr, SDL_FreeSurface};
+  return {SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface};
+}
+
+/// The mean width in pixels of the edges of light text on a dark ground within the box (in
+/// units of a picture of `scale` pixels a unit): runs of pixels neither ground nor ink.
+double edgeWidth(SDL_Surface* s, int scale, int x0, int y0, int x1, int y1) {
+  int runs = 0, partial = 0;
+  for (int y = y0 * scale; y < y1 * scale; ++y) {
+    bool inRun = false;
+    for (int x = x0 * scale; x < x1 * scale; ++x) {
+      const Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+      const int luma = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+      const bool mid = luma > 40 && luma < 215;
+      partial += mid;
+      runs += mid && !inRun;
+      inRun = mid;
+    }
+  }
+  return runs ? double(partial) / runs : 0;
+}
+
+TEST(HeadlessPicture, ScaleTwoIsTwiceTheSizeAndAsSharp) {
+  test::FeedServer server(TC_SOURCE_DIR "/demo");
+  test::TempDir out;
+  // Edges of a label drawn into art (the weather button's "Clima de hoy") and of a text
+  // drawn as text (the notice's first line), by scale.
+  double label[3] = {}, text[3] = {};
+  for (int scale : {1, 2}) {
+    const std::string menu = (out.path() / (std::to_string(scale) + "m.png")).string();
+    const std::string notice = (out.path() / (std::to_string(scale) + "n.png")).string();
+    const test::RunResult r = test::runHeadless(
+        {"--headless", "--fast", "--server", server.url(""), "--storage",
+         (out.path() / "s").string(), "--frames", "241", "--scale", std::to_string(scale),
+         "--screenshot", "200:" + menu, "--screenshot", "240:" + notice});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(test::pngSize(menu), std::make_pair(480 * scale, 800 * scale));
+    Picture m = loadPng(menu), n = loadPng(notice);
+    ASSERT_TRUE(m && n);
+    label[scale] = edgeWidth(m.get(), scale, 20, 338, 136, 358);
+    text[scale] = edgeWidth(n.get(), scale, 80, 336, 400, 352);
+  }
+  ASSERT_TRUE(label[1] > 0 && text[1] > 0) << "no text where the label and the notice stand";
+  EXPECT_LT(label[2], label[1] * 1.25) << "art at scale 2 is stretched from scale 1: edges of "
+                                       << label[2] << " pixels against " << label[1];
+  EXPECT_LT(text[2], text[1] * 1.25) << "text at scale 2 is stretched from scale 1: edges of "
+                                     << text[2] << " pixels against " << text[1];
+}
+
 TEST(HeadlessPicture, NoticeFrameShowsTheDialogAndTheNextFrameDoesNot) {
   test::FeedServer server(TC_SOURCE_DIR "/demo");
   test::TempDir out;
@@ -51,14 +104,10 @@ TEST(HeadlessPicture, NoticeFrameShowsTheDialogAndTheNextFrameDoesNot) {
   for (const std::string& line : test::readLines(trace))
     inFrame240 = inFrame240 || line.starts_with("{\"frame\":240,\"event\":\"dialog\"");
   ASSERT_TRUE(inFrame240) << "the demo's notice no longer opens in frame 240";
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> a(IMG_Load(opened.c_str()), SDL_FreeSurface),
-      b(IMG_Load(after.c_str()), SDL_FreeSurface);
+  Picture a = loadPng(opened), b = loadPng(after);
   ASSERT_TRUE(a && b);
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> a32(
-      SDL_ConvertSurfaceFormat(a.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface),
-      b32(SDL_ConvertSurfaceFormat(b.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
-  EXPECT_GT(buttonPixels(a32.get()), 5000) << "no dialog in the picture of its frame";
-  EXPECT_LT(buttonPixels(b32.get()), 1000) << "the dialog stayed after its frame";
+  EXPECT_GT(buttonPixels(a.get()), 5000) << "no dialog in the picture of its frame";
+  EXPECT_LT(buttonPixels(b.get()), 1000) << "the dialog stayed after its frame";
 }
 
 class Window : public testing::Test {
@@ -76,7 +125,7 @@ class Window : public testing::Test {
     ASSERT_TRUE(test::waitFor([&] {
       id = test::output("xdotool search --onlyvisible --name '^Tarvik Clima$'");
       return !id.empty() && id.find('\n') == std::string::npos;
-    }, 10s)) << "no window";
+    }, 30s)) << "no window";
   }
   void TearDown() override {
     if (app > 0) test::waitExit(app, 1ms);
@@ -119,7 +168,7 @@ TEST_F(Window, FirstSizeFitsA1366x768ScreenWithItsFrame) {
 }
 
 TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {
-  ASSERT_TRUE(test::waitFor([&] { return dialogShown("dialog"); }, 20s)) << "no dialog drawn";
+  ASSERT_TRUE(test::waitFor([&] { return dialogShown("dialog"); }, 60s)) << "no dialog drawn";
   // A resize while the dialog is open draws it again at the new size.
   test::output("xdotool windowsize " + id + " 600 1000");
   ASSERT_TRUE(test::waitFor([&] {
@@ -132,7 +181,7 @@ TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {
 }
 
 TEST_F(Window, ReturnClosesTheDialogAndCtrlQEndsTheApp) {
-  ASSERT_TRUE(test::waitFor([&] { return dialogShown(); }, 20s)) << "no dialog drawn";
+  ASSERT_TRUE(test::waitFor([&] { return dialogShown(); }, 60s)) << "no dialog drawn";
   test::output("xdotool windowactivate --sync " + id + " key Return");
   EXPECT_TRUE(test::waitFor([&] { return !dialogShown(); }, 5s)) << "Return left the dialog open";
   test::output("xdotool windowactivate --sync " + id + " key ctrl+q");

@@ -73,28 +73,47 @@ class XDisplay {
  public:
   XDisplay(int w, int h) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h) + "x24";
-    server_ = spawn({"Xvfb", kDisplay, "-screen", "0", size, "-nolisten", "tcp"});
-    const std::string socket = std::string("/tmp/.X11-unix/X") + (kDisplay + 1);
-    struct stat st;
-    up_ = waitFor([&] { return ::stat(socket.c_str(), &st) == 0 && output("xdpyinfo") != ""; },
-                  std::chrono::seconds(10));
+    // Other build folders of this machine may run these tests at the same time: each waits
+    // for the display to be free, and tries again when another took it first.
+    for (int attempt = 0; attempt < 3 && !up_; ++attempt) {
+      waitFor([] { return !displayTaken(); }, std::chrono::seconds(200));
+      server_ = spawn({"Xvfb", kDisplay, "-screen", "0", size, "-nolisten", "tcp"});
+      up_ = waitFor([&] { return alive(server_) && output("xdpyinfo") != ""; },
+                    std::chrono::seconds(10)) &&
+            alive(server_);
+      if (!up_) stop(server_);
+    }
     if (!up_) return;
     wm_ = spawn({"openbox", "--sm-disable"});
     managed_ = waitFor([] { return output("wmctrl -m").find("Openbox") != std::string::npos; },
                        std::chrono::seconds(10));
   }
   ~XDisplay() {
-    for (pid_t pid : {wm_, server_})
-      if (pid > 0) {
-        ::kill(pid, SIGTERM);
-        waitExit(pid, std::chrono::seconds(5));
-      }
+    stop(wm_);
+    stop(server_);
   }
   /// Whether the X server started; a test skips only when it did not.
   bool up() const { return up_; }
   bool managed() const { return managed_; }
 
  private:
+  /// Whether a live X server holds the display's lock file.
+  static bool displayTaken() {
+    std::ifstream lock(std::string("/tmp/.X") + (kDisplay + 1) + "-lock");
+    long pid = 0;
+    return lock >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+  }
+  static bool alive(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+  }
+  static void stop(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    waitExit(pid, std::chrono::seconds(5));
+    pid = -1;
+  }
+
   pid_t server_ = -1, wm_ = -1;
   bool up_ = false, managed_ = false;
 };

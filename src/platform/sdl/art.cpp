@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -20,10 +21,13 @@ std::optional<std::string> readFile(const std::string& path) {
   return ss.str();
 }
 
-/// Draws the label's lines at (x, y) of every frame, "#" starting a new line.
+/// Draws the label's lines at (x, y) of every frame, "#" starting a new line, with the
+/// fonts' render faces, whose density the strip has.
 void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts) {
   const ArtLabel& label = *entry.label;
-  TTF_Font* face = fonts.face(label.font);
+  TTF_Font* face = fonts.renderFace(label.font);
+  const double density = fonts.density();
+  const int frameWidth = strip->w / entry.frames;
   for (const TextLine& line :
        layoutText(fonts, label.font, label.text, std::nullopt, fonts.lineHeight(label.font))) {
     if (line.text.empty()) continue;
@@ -31,8 +35,8 @@ void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts)
         face, line.text.c_str(), {label.color.r, label.color.g, label.color.b, 255});
     if (!text) continue;
     for (int k = 0; k < entry.frames; ++k) {
-      SDL_Rect dst{static_cast<int>(label.x) + k * entry.frameWidth,
-                   static_cast<int>(label.y + line.dy), text->w, text->h};
+      SDL_Rect dst{static_cast<int>(label.x * density) + k * frameWidth,
+                   static_cast<int>((label.y + line.dy) * density), text->w, text->h};
       SDL_BlitSurface(text, nullptr, strip, &dst);
     }
     SDL_FreeSurface(text);
@@ -48,6 +52,7 @@ struct ArtRaster {
   bool built = false;
   SDL_Surface* strip = nullptr;  ///< until the image has made its texture of it
   std::string svg;               ///< the source, read at start
+  double density = 1;            ///< pixels a unit of the strip
 };
 
 struct SdlArt::Queue {
@@ -68,14 +73,27 @@ ArtImage::~ArtImage() {
 
 SDL_Texture* ArtImage::texture() const {
   // SdlArt hands out an image only once its strip is done, so no lock is needed here.
-  if (texture_ || !raster_->strip) return texture_;
+  if (textureDensity_ == fonts_.density()) return texture_;
+  // The first texture comes from the strip rasterised in the background; at another density
+  // (the window was resized) the SVG is rasterised again here, once.
+  textureDensity_ = fonts_.density();
   SDL_Surface* strip = raster_->strip;
+  raster_->strip = nullptr;
+  if (strip && raster_->density != textureDensity_) {
+    SDL_FreeSurface(strip);
+    strip = nullptr;
+  }
+  std::string error;
+  if (!strip && !raster_->svg.empty()) strip = rasteriseSvg(entry_, raster_->svg, &error, textureDensity_);
+  if (!strip) return texture_;  // the picture it had, if any
   if (entry_.label) drawLabel(strip, entry_, fonts_);
   opaque_ = surfaceOpaque(strip);
-  texture_ = SDL_CreateTextureFromSurface(renderer_, strip);
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  if (SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, strip)) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = made;
+  }
   SDL_FreeSurface(strip);
-  raster_->strip = nullptr;
   return texture_;
 }
 
@@ -90,13 +108,14 @@ std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error) {
   return isSvg ? svg : std::nullopt;
 }
 
-SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error) {
+SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
+                          double density) {
+  const int frameWidth = std::max(1, static_cast<int>(std::lround(entry.frameWidth * density)));
+  const int height = std::max(1, static_cast<int>(std::lround(entry.frameHeight * density)));
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, entry.frames * entry.frameWidth,
-                                                entry.frameHeight)
-                          : nullptr;
+  SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, entry.frames * frameWidth, height) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!strip || strip->w != entry.frames * entry.frameWidth) {
+  if (!strip || strip->w != entry.frames * frameWidth) {
     *error = "art " + entry.name + ": cannot rasterise " + entry.folder + "/" + entry.file + ": " +
              IMG_GetError();
     if (strip) SDL_FreeSurface(strip);
@@ -107,7 +126,7 @@ SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::st
 
 SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error) {
   std::optional<std::string> svg = readSvg(entry, error);
-  SDL_Surface* strip = svg ? rasteriseSvg(entry, *svg, error) : nullptr;
+  SDL_Surface* strip = svg ? rasteriseSvg(entry, *svg, error, fonts.density()) : nullptr;
   if (strip && entry.label) drawLabel(strip, entry, fonts);
   return strip;
 }
@@ -115,7 +134,8 @@ SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::str
 SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
                const std::vector<ArtEntry>& entries, std::vector<std::string>* errors,
                std::function<void(const std::string&)> report)
-    : entries_(entries), queue_(std::make_unique<Queue>()), report_(std::move(report)) {
+    : entries_(entries), density_(fonts.density()), queue_(std::make_unique<Queue>()),
+      report_(std::move(report)) {
   for (const ArtEntry& entry : entries) {
     index_[entry.name] = rasters_.size();
     auto raster = std::make_shared<ArtRaster>();
@@ -157,11 +177,12 @@ void SdlArt::run() {
 
 void SdlArt::rasterise(size_t i) const {
   std::string error;
-  SDL_Surface* strip = rasteriseSvg(entries_[i], rasters_[i]->svg, &error);
+  SDL_Surface* strip = rasteriseSvg(entries_[i], rasters_[i]->svg, &error, density_);
   if (!strip && report_) report_(error);
   {
     std::lock_guard lock(queue_->mutex);
     rasters_[i]->strip = strip;
+    rasters_[i]->density = density_;
     rasters_[i]->built = strip != nullptr;
     rasters_[i]->done = true;
   }

@@ -39,10 +39,12 @@ class ArtImage : public TexturedImage {
   SDL_Renderer* renderer_;
   mutable SDL_Texture* texture_ = nullptr;
   mutable bool opaque_ = false;
+  mutable double textureDensity_ = 0;  ///< of texture_; 0 before the first
 };
 
-/// The app's art: every entry of the manifests, its SVG rasterised at its strip size with
-/// its label drawn in, and made a texture of `renderer`. The SVGs are rasterised on a thread
+/// The app's art: every entry of the manifests, its SVG rasterised at its strip size times the
+/// fonts' pixel density with its label drawn in, and made a texture of `renderer`; an image
+/// drawn after the density changed is rasterised again at the new one. The SVGs are rasterised on a thread
 /// of their own in manifest order; an image asked for before its turn is rasterised at once
 /// by the thread that asks, so that the first frame waits for its splash picture alone.
 class SdlArt : public Art {
@@ -65,6 +67,7 @@ class SdlArt : public Art {
   void rasterise(size_t i) const;
 
   std::vector<ArtEntry> entries_;
+  const double density_;  ///< that the background rasterises at: the fonts' at start
   std::map<std::string, size_t> index_;
   std::vector<std::shared_ptr<ArtRaster>> rasters_;
   std::vector<ImagePtr> images_;
@@ -76,11 +79,14 @@ class SdlArt : public Art {
 /// The SVG source of one entry; nothing, with `error` set, when it cannot be read or is no SVG.
 std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error);
 
-/// Rasterises one entry's SVG at frames * frameWidth x frameHeight; null with `error` set when
-/// it cannot. Needs no fonts, so that it may run on any thread.
-SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error);
+/// Rasterises one entry's SVG at frames * frameWidth x frameHeight units, `density` pixels a
+/// unit; null with `error` set when it cannot. Needs no fonts, so that it may run on any
+/// thread.
+SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
+                          double density = 1);
 
-/// The entry's SVG read and rasterised, then its label drawn into every frame.
+/// The entry's SVG read and rasterised at the fonts' density, then its label drawn into every
+/// frame.
 SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error);
 
 }  // namespace tc

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <map>
 
 #include "platform/budgets.h"
@@ -61,20 +62,33 @@ std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
       found = files.emplace(pattern, findFontFile(family, pattern)).first;
     const std::string& file = found->second;
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), c.size);
-    if (!f) {
+    TTF_Font* r = f ? TTF_OpenFont(file.c_str(), c.size) : nullptr;
+    if (!r) {
+      if (f) TTF_CloseFont(f);
       *error = std::string("font \"") + c.family + c.style + "\" for " +
                fontName(static_cast<FontId>(i)) +
                " is not installed (Debian package fonts-dejavu-core)";
       return nullptr;
     }
     fonts->faces_[i] = f;
+    fonts->renderFaces_[i] = r;
   }
   return fonts;
 }
 
 SdlFonts::~SdlFonts() {
-  for (TTF_Font* f : faces_)
-    if (f) TTF_CloseFont(f);
+  for (const auto& set : {faces_, renderFaces_})
+    for (TTF_Font* f : set)
+      if (f) TTF_CloseFont(f);
+}
+
+void SdlFonts::setDensity(double density) {
+  if (density == density_) return;
+  density_ = density;
+  // A point is a pixel at 72 dots an inch: at 72 times the density, a face of n points has
+  // glyphs of n times the density in pixels.
+  const auto dpi = static_cast<unsigned>(std::lround(72 * density));
+  for (int i = 0; i < kFontCount; ++i) TTF_SetFontSizeDPI(renderFaces_[i], kFaces[i].size, dpi, dpi);
 }
 
 double SdlFonts::width(FontId font, std::string_view line) const {

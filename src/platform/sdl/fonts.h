@@ -12,7 +12,9 @@
 namespace tc {
 
 /// The app's five faces, found on the system through fontconfig and opened with SDL_ttf.
-/// Widths are cached per word, since wrapping measures the same words every frame.
+/// Widths are cached per word, since wrapping measures the same words every frame. Text is
+/// measured and laid out in units with face(), and rasterised with renderFace(), the same
+/// face at the output's pixel density, so that it stays sharp on a large or dense display.
 class SdlFonts : public FontMetrics {
  public:
   /// Opens the five faces; on failure `error` names the face that is missing and the fonts
@@ -23,10 +25,16 @@ class SdlFonts : public FontMetrics {
   double width(FontId font, std::string_view line) const override;
   double lineHeight(FontId font) const override;
   TTF_Font* face(FontId font) const { return faces_[static_cast<int>(font)]; }
+  /// The face at the pixel density set last: its glyphs are density times their size in units.
+  TTF_Font* renderFace(FontId font) const { return renderFaces_[static_cast<int>(font)]; }
+  /// Pixels per unit that renderFace() rasterises at.
+  void setDensity(double density);
+  double density() const { return density_; }
 
  private:
   SdlFonts() = default;
-  std::array<TTF_Font*, kFontCount> faces_{};
+  std::array<TTF_Font*, kFontCount> faces_{}, renderFaces_{};
+  double density_ = 1;
   mutable std::array<std::unordered_map<std::string, int>, kFontCount> widths_;
 };
 

@@ -218,9 +218,10 @@ const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
 void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
   const double rad = op.angle * std::numbers::pi / 180;
   const double sn = std::sin(rad), cs = std::cos(rad);
-  TTF_Font* face = fonts_->face(op.font);
-  const double lineHeight = TTF_FontHeight(face);
+  const double lineHeight = TTF_FontHeight(fonts_->face(op.font));
   const bool level = op.angle == 0;
+  float scale = 1, unused = 1;
+  SDL_RenderGetScale(renderer_, &scale, &unused);
   const double top = op.y - viewTop;
   // Level lines run down the display in order: those above it are skipped at once and the
   // first below it ends the text, so a long wrapped text costs only what shows.
@@ -242,10 +243,17 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     if (line->text.size() > kWholeLineBytes)
       text = &visiblePart(op.lines, op.font, line->text, x, y, cs, -sn, &offset);
     if (text->empty()) continue;
-    const TextCache::Entry& t = texts_->get(face, op.font, op.color, *text);
+    const TextCache::Entry& t = texts_->get(fonts_->renderFace(op.font), op.font, op.color, *text);
     if (!t.texture) continue;
-    const SDL_FRect dst{static_cast<float>(x + offset * cs), static_cast<float>(y - offset * sn),
-                        static_cast<float>(t.w), static_cast<float>(t.h)};
+    // The texture holds density_ pixels a unit. Level text starts on a whole pixel of the
+    // output, so that its glyphs land on the pixels they were rasterised for.
+    double left = x + offset * cs, y0 = y - offset * sn;
+    if (level) {
+      left = std::round(left * scale) / scale;
+      y0 = std::round(y0 * scale) / scale;
+    }
+    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y0),
+                        static_cast<float>(t.w / density_), static_cast<float>(t.h / density_)};
     copy({t.texture, std::nullopt, dst, -op.angle, {0, 0}, SDL_FLIP_NONE, !level});
   }
 }
@@ -317,6 +325,18 @@ void SdlRenderer::setIcon(const std::vector<ArtEntry>& art, const SdlFonts& font
         SDL_FreeSurface(icon);
       }
     }
+}
+
+bool SdlRenderer::updateDensity() {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  // In quarter steps, rounded up: a window being resized does not rasterise everything again
+  // at every pixel, and text is never rasterised coarser than it is shown.
+  const double density = std::clamp(std::ceil(std::min(sx, sy) * 4 - 1e-3) / 4, 0.25, 4.0);
+  if (density == density_) return false;
+  density_ = density;
+  texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
+  return true;
 }
 
 void SdlRenderer::present() {

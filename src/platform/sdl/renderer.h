@@ -36,6 +36,11 @@ class SdlRenderer {
   void draw(const FrameRecord& rec, const SdlFonts& fonts);
   /// Gives the window the app's icon, the art entry "icono"; nothing offscreen.
   void setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts);
+  /// Follows the output's pixel density (pixels per unit: the scale, or the window's size
+  /// against 480 x 800); true when it changed, and then text and art are to be rasterised
+  /// again at density().
+  bool updateDensity();
+  double density() const { return density_; }
   /// Shows the drawn frame in the window; nothing offscreen.
   void present();
   /// Writes the drawn picture as PNG; false with `error` set when it cannot.
@@ -91,6 +96,7 @@ class SdlRenderer {
   const SdlFonts* fonts_ = nullptr;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<RotatedTexts> rotated_;
+  double density_ = 1;
   std::function<void(const Copy&)> observer_;
   std::map<PartKey, VisiblePart> visibleParts_;
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
