@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -150,7 +151,8 @@ int run(const Plan& plan) {
   // The feed may come as slowly as it likes while inicio lasts.
   CurlHttpClient http(feedRequestLimits());
   RemoteImageOptions pictures;
-  pictures.pixelDensity = o.scale;  // pictures as sharp as the output
+  // Pictures as sharp as the output: the scale, or the first window's density.
+  pictures.pixelDensity = static_cast<int>(std::ceil(renderer->density()));
   RemoteImageLoader images(renderer->sdl(), pictures);
   NetworkStatus network(o.server, o.offline);
   FrameRecord shown;
