@@ -18,24 +18,38 @@ struct Loader {
   RequestId url = 0;
 };
 
+/// The content model of a feed body.
+ContentModel parseBody(const std::string& body) {
+  IniReader ini;
+  ini.load(body);
+  ContentModel model = parseFeed(ini);
+  ini.close();
+  return model;
+}
+
 void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
   if (!app.networkAvailable()) {
     app.showDialog(kNoConnection);  // returns once the user has closed it
     app.end();
     return;
   }
-  st.url = app.services().http->get(feedUrl(serverUrl));
+  // The parse of a feed of megabytes takes longer than a frame: the client does it on a
+  // thread of its own, and the reply comes with the model made.
+  st.url = app.services().http->getAndPrepare(feedUrl(serverUrl), [](const std::string& body) {
+    return std::static_pointer_cast<void>(std::make_shared<ContentModel>(parseBody(body)));
+  });
 }
 
-/// Stores a complete body as the local copy and fills the model from the body in one go. The
-/// copy is the app's record of the reply, not the source of what it shows: a copy that cannot
-/// be written (the storage says why on standard error) loses nothing of the feed.
-void storeAndParse(App& app, const std::string& body) {
-  app.services().storage->writeText(kLocalCopy, body);
-  IniReader ini;
-  ini.load(body);
-  app.state().model = parseFeed(ini);
-  ini.close();
+/// Stores a complete body as the local copy and fills the model from the body in one go (from
+/// the model the client made of it, when it did). The copy is the app's record of the reply,
+/// not the source of what it shows: a copy that cannot be written (the storage says why on
+/// standard error) loses nothing of the feed.
+void storeAndParse(App& app, const HttpReply& reply) {
+  app.services().storage->writeText(kLocalCopy, reply.body);
+  if (reply.prepared)
+    app.state().model = std::move(*static_cast<ContentModel*>(reply.prepared.get()));
+  else
+    app.state().model = parseBody(reply.body);
 }
 
 void handleReply(const Loader& st, App& app, const HttpReply& reply) {
@@ -44,7 +58,7 @@ void handleReply(const Loader& st, App& app, const HttpReply& reply) {
     app.showDialog(kReminder);
     return;
   }
-  storeAndParse(app, reply.body);
+  storeAndParse(app, reply);
 }
 
 /// The splash picture of inicio, drawn as its own image for the 180 frames.

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,13 @@ struct HttpReply {
   RequestId id = 0;
   bool complete = false;
   std::string body;
+  /// What the request's BodyPreparer made of the body; null without one.
+  std::shared_ptr<void> prepared;
 };
+
+/// Work on a complete reply body that the client does off the frame loop's thread before it
+/// hands the reply on, such as parsing a feed of megabytes.
+using BodyPreparer = std::function<std::shared_ptr<void>(const std::string& body)>;
 
 /// An asynchronous GET. The frame loop calls poll() once a frame and hands each reply to the
 /// current screen's elements.
@@ -25,6 +33,11 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual RequestId get(const std::string& url) = 0;
+  /// A GET whose complete body `prepare` turns into the reply's `prepared` first. A client
+  /// without threads may leave that undone: `prepared` is then null.
+  virtual RequestId getAndPrepare(const std::string& url, BodyPreparer prepare) {
+    return get(url);
+  }
   virtual std::vector<HttpReply> poll() = 0;
   /// Blocks until every request in flight has ended; its replies come with the next poll().
   /// The host calls it between frames when it runs them unpaced.

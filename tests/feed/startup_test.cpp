@@ -89,6 +89,19 @@ TEST(Inicio, FetchStoreAndParse) {
   }
 }
 
+// The feed is parsed off the frame loop's thread: the request asks the client to prepare the
+// body, and the handler shows the model made there, storing the body as it came.
+TEST(Inicio, TheModelTheClientPreparedIsShown) {
+  StartRig r;
+  r.app.start();
+  r.app.frame({});
+  ASSERT_TRUE(r.rig.http.preparer) << "the feed request asks for no preparation";
+  r.rig.http.replyPrepared(1, kFeed, "[SYS]\nestado=Costa Preparada\n");
+  r.app.frame({});
+  EXPECT_EQ(r.rig.state.model.estado, "Costa Preparada");
+  EXPECT_EQ(r.rig.storage.files[kLocalCopy], kFeed);
+}
+
 TEST(Inicio, FeedPathIsTheSameWhateverEndsTheServersAddress) {
   const std::pair<const char*, const char*> cases[] = {
       {"http://127.0.0.1:8080", "http://127.0.0.1:8080/tarvikclima/tarvikclimaapp3.ini"},

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -113,6 +114,48 @@ TEST_F(HttpClientTest, PollDoesNotWaitForAReplyUnderWay) {
   EXPECT_EQ(replies[0].id, id);
   EXPECT_TRUE(replies[0].complete);
   EXPECT_TRUE(client.poll().empty());
+}
+
+/// A body's preparation runs off the calling thread; poll() never waits for it, and after
+/// finishAll() the next poll() hands on the reply with what it made, as the unpaced host
+/// expects. A failed transfer is not prepared.
+TEST_F(HttpClientTest, BodiesArePreparedOffThePollingThread) {
+  root.write("cut.bin", body);
+  test::FeedServer server(root.path(), {"/cut.bin=cut:100"});
+  CurlHttpClient client;
+  std::atomic<int> onPollingThread = 0, prepared = 0;
+  std::atomic<bool> release = false;
+  const std::thread::id self = std::this_thread::get_id();
+  auto sizeOf = [&](const std::string& b) {
+    onPollingThread += std::this_thread::get_id() == self;
+    ++prepared;
+    for (int i = 0; i < 400 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::static_pointer_cast<void>(std::make_shared<size_t>(b.size()));
+  };
+  const RequestId bin = client.getAndPrepare(server.url("/f.bin"), sizeOf);
+  const RequestId cut = client.getAndPrepare(server.url("/cut.bin"), sizeOf);
+  const RequestId plain = client.get(server.url("/f.bin"));
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  std::vector<HttpReply> early;
+  while (prepared == 0 && Clock::now() < deadline) {
+    for (HttpReply& r : client.poll()) early.push_back(std::move(r));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (const HttpReply& r : early) EXPECT_NE(r.id, bin) << "handed on before it was prepared";
+  release = true;
+  client.finishAll();
+  std::map<RequestId, HttpReply> replies;
+  for (HttpReply& r : early) replies[r.id] = std::move(r);
+  for (HttpReply& r : client.poll()) replies[r.id] = std::move(r);
+  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_NE(replies[bin].prepared, nullptr);
+  EXPECT_EQ(*static_cast<size_t*>(replies[bin].prepared.get()), body.size());
+  EXPECT_EQ(replies[bin].body, body);
+  EXPECT_FALSE(replies[cut].complete);
+  EXPECT_EQ(replies[cut].prepared, nullptr);
+  EXPECT_EQ(replies[plain].prepared, nullptr);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(onPollingThread, 0);
 }
 
 /// Every request runs at once on one server with a fault for each path; each ends as exactly

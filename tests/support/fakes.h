@@ -90,6 +90,10 @@ class ScriptedHttp : public HttpClient {
     requests.push_back(url);
     return nextId++;
   }
+  RequestId getAndPrepare(const std::string& url, BodyPreparer prepare) override {
+    preparer = std::move(prepare);
+    return get(url);
+  }
   std::vector<HttpReply> poll() override {
     std::vector<HttpReply> out(pending.begin(), pending.end());
     pending.clear();
@@ -100,7 +104,12 @@ class ScriptedHttp : public HttpClient {
   void reply(RequestId id, bool complete, std::string body = "") {
     pending.push_back({id, complete, std::move(body)});
   }
+  /// Queues a complete reply with what the request's preparer made of `preparedFrom`.
+  void replyPrepared(RequestId id, std::string body, const std::string& preparedFrom) {
+    pending.push_back({id, true, std::move(body), preparer(preparedFrom)});
+  }
   std::vector<std::string> requests;
+  BodyPreparer preparer;  ///< of the last getAndPrepare
   std::deque<HttpReply> pending;
   RequestId nextId = 1;
 };

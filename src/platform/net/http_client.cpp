@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <deque>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -14,6 +17,12 @@ struct CurlHttpClient::Impl {
   struct Transfer {
     RequestId id = 0;
     BodyBuffer body;
+    BodyPreparer prepare;
+  };
+  /// A reply whose transfer has ended, its body maybe still being prepared.
+  struct Ended {
+    HttpReply reply;
+    std::future<std::shared_ptr<void>> prepared;  ///< valid while a preparer runs
   };
 
   TransferLimits limits;
@@ -22,17 +31,38 @@ struct CurlHttpClient::Impl {
   std::map<CURL*, std::unique_ptr<Transfer>> inFlight;
   /// Requests that could not be started: they end as not complete at the next poll().
   std::vector<HttpReply> failedAtStart;
+  /// Ended transfers in the order they ended, handed on once prepared.
+  std::deque<std::unique_ptr<Ended>> ended;
 
-  /// Drives the transfers without waiting and collects the replies of those that ended.
-  std::vector<HttpReply> collect() {
+  /// Drives the transfers without waiting and moves those that ended to `ended`, starting the
+  /// preparation of their bodies.
+  void collect() {
     int running = 0;
     curl_multi_perform(multi, &running);
-    std::vector<HttpReply> replies = std::move(failedAtStart);
+    for (HttpReply& r : failedAtStart) ended.push_back(std::make_unique<Ended>(Ended{std::move(r), {}}));
     failedAtStart.clear();
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      replies.push_back(finish(msg->easy_handle, msg->data.result));
+      BodyPreparer prepare = std::move(inFlight.at(msg->easy_handle)->prepare);
+      auto e = std::make_unique<Ended>(Ended{finish(msg->easy_handle, msg->data.result), {}});
+      if (prepare && e->reply.complete)
+        e->prepared = std::async(std::launch::async, std::move(prepare), std::cref(e->reply.body));
+      ended.push_back(std::move(e));
+    }
+  }
+
+  /// The ended replies up to the first whose body is still being prepared.
+  std::vector<HttpReply> takeReady() {
+    std::vector<HttpReply> replies;
+    while (!ended.empty()) {
+      Ended& e = *ended.front();
+      if (e.prepared.valid()) {
+        if (e.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+        e.reply.prepared = e.prepared.get();
+      }
+      replies.push_back(std::move(e.reply));
+      ended.pop_front();
     }
     return replies;
   }
@@ -75,10 +105,13 @@ CurlHttpClient::~CurlHttpClient() {
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
-RequestId CurlHttpClient::get(const std::string& url) {
+RequestId CurlHttpClient::get(const std::string& url) { return getAndPrepare(url, nullptr); }
+
+RequestId CurlHttpClient::getAndPrepare(const std::string& url, BodyPreparer prepare) {
   const RequestId id = impl_->nextId++;
   auto transfer = std::make_unique<Impl::Transfer>();
   transfer->id = id;
+  transfer->prepare = std::move(prepare);
   CURL* easy = impl_->multi ? newTransfer(url, &transfer->body, impl_->limits) : nullptr;
   if (!easy || curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     if (easy) curl_easy_cleanup(easy);
@@ -89,7 +122,10 @@ RequestId CurlHttpClient::get(const std::string& url) {
   return id;
 }
 
-std::vector<HttpReply> CurlHttpClient::poll() { return impl_->collect(); }
+std::vector<HttpReply> CurlHttpClient::poll() {
+  impl_->collect();
+  return impl_->takeReady();
+}
 
 void CurlHttpClient::finishAll() {
   if (!impl_->multi) return;
@@ -99,6 +135,9 @@ void CurlHttpClient::finishAll() {
     curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
     curl_multi_perform(impl_->multi, &running);
   }
+  impl_->collect();
+  for (const auto& e : impl_->ended)
+    if (e->prepared.valid()) e->prepared.wait();
 }
 
 }  // namespace tc

@@ -9,12 +9,15 @@
 namespace tc {
 
 /// The HTTP client on libcurl's multi interface, driven by poll() once a frame. Every request
-/// keeps `limits`.
+/// keeps `limits`. Replies come in the order their transfers ended.
 class CurlHttpClient : public HttpClient {
  public:
   explicit CurlHttpClient(TransferLimits limits = {});
   ~CurlHttpClient() override;
   RequestId get(const std::string& url) override;
+  /// `prepare` runs on a thread of its own once the body is complete; the reply comes with
+  /// the first poll() after it has finished.
+  RequestId getAndPrepare(const std::string& url, BodyPreparer prepare) override;
   std::vector<HttpReply> poll() override;
   void finishAll() override;
 
