@@ -173,7 +173,7 @@ class FourTexels : public TexturedImage {
 };
 
 // A picture drawn far larger than its texture and reaching past the display shows the
-// texels that fall on the display, where they fall.
+// texels that fall on the display, where they fall, mirrored or not, however large its scale.
 TEST(SdlRenderer, PicturesLargerThanTheDisplayShowTheirVisiblePart) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
@@ -193,6 +193,11 @@ TEST(SdlRenderer, PicturesLargerThanTheDisplayShowTheirVisiblePart) {
        {{50, 600, 0, 0, 255}, {150, 600, 255, 255, 255}, {150, 400, 0, 0, 0}}},
       {100, -990, 800, 1000,
        {{150, 5, 255, 0, 0}, {299, 5, 255, 0, 0}, {301, 5, 0, 255, 0}, {150, 20, 0, 0, 0}}},
+      // Mirrored by negative sizes: the texels run from white to red, right to left.
+      {2300, 1000, -4000, -1000, {{100, 10, 0, 0, 255}, {400, 10, 0, 255, 0}}},
+      // A texel far larger than the display, plain and mirrored.
+      {-1e9 + 240, -5e8, 4e9, 1e9, {{239, 10, 255, 0, 0}, {241, 799, 0, 255, 0}}},
+      {1e9 + 240, 5e8, -4e9, -1e9, {{239, 799, 0, 255, 0}, {241, 10, 255, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("at " + std::to_string(c.x) + ", " + std::to_string(c.y));

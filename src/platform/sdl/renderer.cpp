@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include "platform/budgets.h"
 #include "platform/sdl/art.h"
@@ -61,26 +63,50 @@ SDL_Rect firstWindowPlace() {
           size.w, size.h};
 }
 
-/// Cuts a scaled copy that reaches past the display down to the whole source pixels that can
-/// show. The software renderer scales such a copy through a surface of its full size, which
-/// for a picture drawn larger than its texture (pictures are decoded at the display's size)
-/// is many times the display, every frame. False when nothing of it shows.
-bool clipToDisplay(SDL_Rect& src, SDL_FRect& dst) {
-  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= kLogicalWidth &&
-                      dst.y + dst.h <= kLogicalHeight;
-  if (inside || (dst.w == src.w && dst.h == src.h)) return true;
-  const float sx = dst.w / src.w, sy = dst.h / src.h;
-  const float left = std::max(0.f, -dst.x), top = std::max(0.f, -dst.y);
-  const float right = std::min(dst.w, kLogicalWidth - dst.x);
-  const float bottom = std::min(dst.h, kLogicalHeight - dst.y);
-  if (right <= left || bottom <= top) return false;
-  const int c0 = static_cast<int>(std::floor(left / sx));
-  const int c1 = std::min(src.w, static_cast<int>(std::ceil(right / sx)));
-  const int r0 = static_cast<int>(std::floor(top / sy));
-  const int r1 = std::min(src.h, static_cast<int>(std::ceil(bottom / sy)));
-  dst = {dst.x + c0 * sx, dst.y + r0 * sy, (c1 - c0) * sx, (r1 - r0) * sy};
-  src = {src.x + c0, src.y + r0, c1 - c0, r1 - r0};
+/// One axis of a texture copy: the source texels [first, first + count) drawn over
+/// [pos, pos + len) of the display, in mirror order when flipped.
+struct CopyAxis {
+  int first, count;
+  double pos, len;
+  bool flipped;
+};
+
+/// Cuts one axis of a copy down to the whole source texels that reach [0, limit). False when
+/// none does.
+bool clipAxis(CopyAxis& a, double limit) {
+  const double scale = a.len / a.count;
+  double lo = std::max(0.0, -a.pos), hi = std::min(a.len, limit - a.pos);
+  if (hi <= lo) return false;
+  if (a.flipped) std::tie(lo, hi) = std::pair(a.len - hi, a.len - lo);  // from the far end
+  const int i0 = static_cast<int>(std::floor(lo / scale));
+  const int i1 = std::min(a.count, static_cast<int>(std::ceil(hi / scale)));
+  if (i1 <= i0) return false;
+  a.pos = a.flipped ? a.pos + a.len - i1 * scale : a.pos + i0 * scale;
+  a.first += i0;
+  a.count = i1 - i0;
+  a.len = a.count * scale;
   return true;
+}
+
+/// The pieces in which one axis of a copy that reaches past the display is drawn. The
+/// software renderer scales a copy through a surface of its full size, which for a picture
+/// drawn larger than its texture is many times the display, every frame: the copy is cut to
+/// the texels that show. Where one texel is larger than the display (a huge scale), each of
+/// the few texels that show is drawn alone and cut to the display, which changes nothing of
+/// what it shows, since a texel is one colour.
+std::vector<CopyAxis> axisPieces(CopyAxis a, double limit) {
+  if (a.pos >= 0 && a.pos + a.len <= limit) return {a};
+  if (!clipAxis(a, limit)) return {};
+  const double scale = a.len / a.count;
+  if (scale < limit) return {a};
+  std::vector<CopyAxis> pieces;
+  for (int k = 0; k < a.count; ++k) {
+    const double from = std::max(0.0, a.pos + k * scale);
+    const double to = std::min(limit, a.pos + (k + 1) * scale);
+    const int texel = a.first + (a.flipped ? a.count - 1 - k : k);
+    if (to > from) pieces.push_back({texel, 1, from, to - from, a.flipped});
+  }
+  return pieces;
 }
 
 /// Whether a rectangle of the display's coordinates reaches the display.
@@ -171,10 +197,8 @@ void SdlRenderer::copy(const Copy& c) {
 
 void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   // A negative scale mirrors the image about its position, as the element's bounds do.
-  SDL_FRect dst{static_cast<float>(std::min(op.x, op.x + op.w)),
-                static_cast<float>(std::min(op.y, op.y + op.h) - viewTop),
-                static_cast<float>(std::fabs(op.w)), static_cast<float>(std::fabs(op.h))};
-  if (op.w == 0 || op.h == 0 || !onDisplay(dst.x, dst.y, dst.w, dst.h)) return;
+  const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
+  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h))) return;
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   SDL_Texture* tex = img ? img->texture() : nullptr;
   if (!tex) return;
@@ -184,7 +208,6 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   const int frames = std::max(1, img->frames());
   const int fw = tw / frames;
   const int k = ((op.frame % frames) + frames) % frames;
-  SDL_Rect src{k * fw, 0, fw, th};
   const int flip = (op.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.h < 0 ? SDL_FLIP_VERTICAL : 0);
   const auto alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
   SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
@@ -192,8 +215,14 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   // An opaque picture drawn whole is copied: blending it costs twice the copy.
   SDL_SetTextureBlendMode(tex, img->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE
                                                              : SDL_BLENDMODE_BLEND);
-  if (flip == 0 && !clipToDisplay(src, dst)) return;
-  copy({tex, src, dst, 0, {}, static_cast<SDL_RendererFlip>(flip), flip != 0});
+  const CopyAxis across{k * fw, fw, x, std::fabs(op.w), op.w < 0};
+  const CopyAxis down{0, th, y, std::fabs(op.h), op.h < 0};
+  for (const CopyAxis& h : axisPieces(across, kLogicalWidth))
+    for (const CopyAxis& v : axisPieces(down, kLogicalHeight))
+      copy({tex, SDL_Rect{h.first, v.first, h.count, v.count},
+            SDL_FRect{static_cast<float>(h.pos), static_cast<float>(v.pos),
+                      static_cast<float>(h.len), static_cast<float>(v.len)},
+            0, {}, static_cast<SDL_RendererFlip>(flip), flip != 0});
 }
 
 const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
