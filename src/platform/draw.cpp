@@ -86,28 +86,29 @@ double textWidth(const FontMetrics& m, FontId font, std::string_view text) {
   return w;
 }
 
+size_t Canvas::LayoutHash::operator()(const LayoutKeyView& k) const {
+  size_t h = std::hash<std::string_view>()(k.text);
+  for (double v : {static_cast<double>(k.font), k.wrap.value_or(-1), k.step})
+    h = h * 31 + std::hash<double>()(v);
+  return h;
+}
+
 const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> wrap,
                                      double step) {
-  std::string key;
-  key.reserve(s.size() + 2 * sizeof(double) + 2);
-  key.push_back(static_cast<char>(font_));
-  key.push_back(wrap ? 1 : 0);
-  const double numbers[2] = {wrap.value_or(0), step};
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-  key.append(s);
-  if (auto it = layouts_.find(key); it != layouts_.end()) {
+  if (auto it = layouts_.find(LayoutKeyView(font_, wrap, step, s)); it != layouts_.end()) {
     it->second.lastUsed = frames_;
     return it->second;
   }
   auto lines = std::make_shared<std::vector<TextLine>>(layoutText(metrics_, font_, s, wrap, step));
   Layout l;
   for (const TextLine& line : *lines) l.width = std::max(l.width, metrics_.width(font_, line.text));
-  l.bytes = 2 * key.size() + lines->size() * sizeof(TextLine);
+  l.bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
   l.lines = std::move(lines);
   l.lastUsed = frames_;
   layoutBytes_ += l.bytes;
   forgetOldLayouts();
-  return layouts_.insert_or_assign(std::move(key), std::move(l)).first->second;
+  return layouts_.insert_or_assign(LayoutKey{font_, wrap, step, std::string(s)}, std::move(l))
+      .first->second;
 }
 
 void Canvas::forgetOldLayouts() {
@@ -184,8 +185,10 @@ void Canvas::line(double x0, double x1, double y, Color from, Color to) {
 }
 
 std::vector<DrawOp> Canvas::takeOps() {
+  peakOps_ = std::max(peakOps_, ops_.size());
   std::vector<DrawOp> out;
   out.swap(ops_);
+  ops_.reserve(peakOps_);
   return out;
 }
 

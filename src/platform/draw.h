@@ -145,7 +145,35 @@ class Canvas {
   const Layout& layout(std::string_view s, std::optional<double> wrap, double step);
 
   const FontMetrics& metrics_;
-  std::unordered_map<std::string, Layout> layouts_;
+  /// What a layout is remembered by: the text and the font, wrap and step it is laid out
+  /// with. It is looked up by a view, so that finding a text drawn before copies nothing.
+  struct LayoutKey {
+    FontId font;
+    std::optional<double> wrap;
+    double step;
+    std::string text;
+  };
+  struct LayoutKeyView {
+    FontId font;
+    std::optional<double> wrap;
+    double step;
+    std::string_view text;
+    LayoutKeyView(FontId f, std::optional<double> w, double st, std::string_view t)
+        : font(f), wrap(w), step(st), text(t) {}
+    LayoutKeyView(const LayoutKey& k) : LayoutKeyView(k.font, k.wrap, k.step, k.text) {}
+  };
+  struct LayoutHash {
+    using is_transparent = void;
+    size_t operator()(const LayoutKeyView& k) const;
+  };
+  struct LayoutEqual {
+    using is_transparent = void;
+    bool operator()(const LayoutKeyView& a, const LayoutKeyView& b) const {
+      return a.font == b.font && a.wrap == b.wrap && a.step == b.step && a.text == b.text;
+    }
+  };
+  std::unordered_map<LayoutKey, Layout, LayoutHash, LayoutEqual> layouts_;
+  size_t peakOps_ = 0;  ///< the most ops one take has held: the ops keep that room
   size_t layoutBytes_ = 0;
   long long frames_ = 0;
   FontId font_ = FontId::font1;
