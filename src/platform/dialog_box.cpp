@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kPanelWidth = 400;
 constexpr double kSlice = 24;      ///< height of the panel's top and bottom slices
+constexpr double kSeam = 1;        ///< overlap of the middle slice over each end
 constexpr double kPadding = 24;    ///< between the panel's edge and its text or button
 constexpr double kTextGap = 20;    ///< between the text and the button
 constexpr double kLineStep = 20;
@@ -45,8 +46,10 @@ DialogBox layoutDialog(const FontMetrics& metrics, const Art& art, const std::st
                  kDisplayHeight / shade->frameHeight(), kWhite, kShadeAlpha);
   const ImagePtr panel = art.image("dialogo");
   canvas.image(panel, 0, x, y);
-  canvas.image(panel, 1, x, y + kSlice, 1, (height - 2 * kSlice) / kSlice);
   canvas.image(panel, 2, x, y + height - kSlice);
+  // The middle reaches one unit into each end, so that no seam shows between the slices
+  // when the window's scale puts their edges between two pixels.
+  canvas.image(panel, 1, x, y + kSlice - kSeam, 1, (height - 2 * kSlice + 2 * kSeam) / kSlice);
   canvas.setFont(FontId::font1);
   canvas.setColor(kWhite);
   for (const TextLine& line : lines)

@@ -54,10 +54,13 @@ TEST(DialogBox, PanelFitsItsTextCentredOnTheScreen) {
     EXPECT_EQ(std::make_tuple(shade.x, shade.y, shade.w, shade.h), std::make_tuple(0., 0., 480., 800.))
         << c.what;
     EXPECT_LT(shade.alpha, 1) << c.what;
-    const ImageOp &top = d.images[1], &middle = d.images[2], &bottom = d.images[3];
+    const ImageOp &top = d.images[1], &bottom = d.images[2], &middle = d.images[3];
     EXPECT_EQ(std::make_tuple(top.frame, middle.frame, bottom.frame), std::make_tuple(0, 1, 2));
-    EXPECT_EQ(middle.y, top.y + top.h) << c.what;
-    EXPECT_EQ(bottom.y, middle.y + middle.h) << c.what;
+    // The middle covers the gap between the ends, reaching a little into each: no seam.
+    EXPECT_LT(middle.y, top.y + top.h) << c.what;
+    EXPECT_GT(middle.y, top.y) << c.what;
+    EXPECT_GT(middle.y + middle.h, bottom.y) << c.what;
+    EXPECT_LT(middle.y + middle.h, bottom.y + bottom.h) << c.what;
     const double panelTop = top.y, panelBottom = bottom.y + bottom.h;
     EXPECT_EQ(top.x, 40) << c.what;
     EXPECT_EQ(top.w, 400) << c.what;
