@@ -27,16 +27,17 @@ foreach(size 32 48 64 128 256)
 endforeach()
 add_custom_target(tc_icons ALL DEPENDS ${icon_pngs})
 
-# The man page, made from --help and --version. The storage folder it shows is written with
+# The man page, made from --help and --version, compressed as Debian keeps them. The storage folder it shows is written with
 # "~" for the home folder, not the home folder of whoever built it.
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
-  set(man ${CMAKE_BINARY_DIR}/tarvik-clima.1)
+  set(man ${CMAKE_BINARY_DIR}/tarvik-clima.1.gz)
   add_custom_command(OUTPUT ${man}
     COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=~
             ${HELP2MAN} --no-info --section=1
             "--name=regional weather and news from the publisher's feed"
-            --output=${man} $<TARGET_FILE:tarvik-clima>
+            --output=${CMAKE_BINARY_DIR}/tarvik-clima.1 $<TARGET_FILE:tarvik-clima>
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/tarvik-clima.1
     DEPENDS tarvik-clima VERBATIM)
   add_custom_target(tc_man ALL DEPENDS ${man})
   install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -54,7 +54,7 @@ TEST_F(Installed, PutsEveryFileInPlace) {
            "applications/" + kAppId + ".desktop", "metainfo/" + kAppId + ".metainfo.xml",
         "icons/hicolor/scalable/apps/" + kAppId + ".svg",
         "icons/hicolor/48x48/apps/" + kAppId + ".png",
-           "icons/hicolor/256x256/apps/" + kAppId + ".png", "man/man1/tarvik-clima.1",
+           "icons/hicolor/256x256/apps/" + kAppId + ".png", "man/man1/tarvik-clima.1.gz",
            "tarvik-clima/art/ui/manifest.txt", "tarvik-clima/art/ui/botonclimahoy.svg"})
     EXPECT_TRUE(fs::is_regular_file(share() / relative)) << relative;
   EXPECT_EQ(test::pngSize((share() / ("icons/hicolor/48x48/apps/" + kAppId + ".png")).string()),
@@ -65,7 +65,11 @@ TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_TRUE(f.path().extension() == ".svg" || f.path().filename() == "manifest.txt")
         << f.path();
   }
-  const std::string man = readAll(share() / "man/man1/tarvik-clima.1");
+  const fs::path manText = root_->path() / "man.txt";
+  ASSERT_EQ(sh("(gzip -dc '" + (share() / "man/man1/tarvik-clima.1.gz").string() + "' > '" +
+               manText.string() + "')"),
+            0);
+  const std::string man = readAll(manText);
   EXPECT_NE(man.find("\\-\\-server"), std::string::npos);
   EXPECT_NE(man.find("~/.local/share/tarvik\\-clima"), std::string::npos)
       << "the man page shows the builder's own home folder";
