@@ -74,7 +74,8 @@ TEST(PictureDecoder, RefusedPicturesSayWhyBeforeTakingTheirPixels) {
   std::string hugeJpeg = jpeg;
   hugeJpeg.replace(hugeJpeg.find("\xFF\xC0") + 5, 4, "\xEA\x60\xEA\x60");  // 60000 x 60000
   const std::atomic<bool> ended = true;
-  PictureLimits cancelled, late;
+  PictureLimits cancelled, late, littleMemory;
+  littleMemory.maxWorkBytes = 1u << 20;
   cancelled.cancelled = &ended;
   late.deadline = std::chrono::steady_clock::now();
   struct Case {
@@ -96,6 +97,10 @@ TEST(PictureDecoder, RefusedPicturesSayWhyBeforeTakingTheirPixels) {
       {"GIF cut short", test::gif().substr(0, 30), "GIF"},
       {"progressive scans without end", test::scanBomb(256, 256, 200),
        "more than 32 progressive scans"},
+      {"progressive JPEG needing more working memory",
+       test::encodeJpeg(1024, 1024, test::halves(1024), {.progressive = true}),
+       "needs more than 1 MiB to decode (a progressive JPEG of 1024 x 1024 pixels)",
+       littleMemory},
       {"text", "[SYS]\nestado=1\n", "not a PNG, JPEG or GIF"},
       {"nothing", "", "not a PNG, JPEG or GIF"},
       {"the app ends", png, "the app ended", cancelled},

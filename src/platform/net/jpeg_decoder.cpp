@@ -39,10 +39,17 @@ JpegDecode& decodeOf(j_common_ptr c) { return *static_cast<JpegDecode*>(c->clien
 [[noreturn]] void stop(JpegDecode& d) { std::longjmp(d.jump, 1); }
 
 void onError(j_common_ptr c) {
+  JpegDecode& d = decodeOf(c);
+  if (c->err->msg_code == JERR_NO_BACKING_STORE) {  // the working memory ran out
+    d.error = "needs more than " + std::to_string(d.limits->maxWorkBytes >> 20) +
+              " MiB to decode (a progressive JPEG of " + std::to_string(d.width) + " x " +
+              std::to_string(d.height) + " pixels)";
+    stop(d);
+  }
   char message[JMSG_LENGTH_MAX];
   c->err->format_message(c, message);
-  decodeOf(c).error = message;
-  stop(decodeOf(c));
+  d.error = message;
+  stop(d);
 }
 
 /// libjpeg calls this while it works, also between the scans of a progressive picture, which
