@@ -421,7 +421,7 @@ void addConnections(int port, std::set<std::string>* clients) {
   std::string line;
   std::getline(tcp, line);  // the column names
   char local[64], remote[64];
-  int state = 0;
+  unsigned state = 0;
   while (std::getline(tcp, line))
     if (std::sscanf(line.c_str(), "%*d: %63s %63s %x", local, remote, &state) == 3 &&
         state == 1 && std::strtol(std::strchr(local, ':') + 1, nullptr, 16) == port)

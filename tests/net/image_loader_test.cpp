@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -230,6 +231,30 @@ TEST_F(ImageLoaderTest, EndingWithLoadsUnderWayLeavesHandlesEmpty) {
   EXPECT_EQ(textured(arrived).texture(), nullptr);
 }
 
+
+// A large picture goes up as a texture a frame's share at a time; --fast's finishAll() takes
+// it whole.
+TEST_F(ImageLoaderTest, LargePicturesGoUpAFramesShareAtATime) {
+  root.write("chart.png", test::encodePng(480, 2000, test::halves(480)));
+  test::FeedServer server(root.path());
+  RemoteImageOptions options;
+  options.uploadBytesPerFrame = 480 * 4 * 100;  // 100 rows: 20 frames for the chart
+  RemoteImageLoader paced(renderer, options), fast(renderer, options);
+  const ImagePtr chart = paced.load(server.url("/chart.png"), "d1", {});
+  const ImagePtr whole = fast.load(server.url("/chart.png"), "d1", {});
+  fast.finishAll();
+  EXPECT_EQ(whole->frameHeight(), 2000);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // arrived by now, not uploaded
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (chart->frameHeight() == 0 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    paced.pump();
+    ++frames;
+  }
+  EXPECT_EQ(chart->frameHeight(), 2000);
+  EXPECT_GE(frames, 20);
+}
 
 /// Collects the loader's report lines from its threads.
 struct Reports {

@@ -397,7 +397,7 @@ ImagePtr RemoteImageLoader::load(const std::string& url, const std::string& name
   return impl_->load(url, name, settings);
 }
 
-void RemoteImageLoader::pump() { impl_->pump(kUploadBytesPerFrame); }
+void RemoteImageLoader::pump() { impl_->pump(impl_->options.uploadBytesPerFrame); }
 
 void RemoteImageLoader::finishAll() { impl_->finishAll(); }
 

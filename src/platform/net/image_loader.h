@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/budgets.h"
 #include "platform/services.h"
 
 namespace tc {
@@ -15,6 +16,8 @@ struct RemoteImageOptions {
   int pixelDensity = 1;
   /// The longest a picture's transfer may take, however steadily it trickles in.
   std::chrono::seconds transferLimit{20};
+  /// Bytes of pixels that pump() uploads as textures in one frame.
+  std::size_t uploadBytesPerFrame = kUploadBytesPerFrame;
   /// Gets every picture that is not shown: its link and the reason. Unset: refusalLine()
   /// goes to standard error.
   std::function<void(const std::string& link, const std::string& reason)> refused;
