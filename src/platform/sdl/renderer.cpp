@@ -300,7 +300,7 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
   const double top = op.y - viewTop;
   if (!onDisplay(op.x + b.dx, top + b.dy, b.w, b.h)) return;
-  const RotatedTexts::Entry* e = rotated_->get(face, op);
+  const RotatedTexts::Entry* e = rotated_->get(face, fonts_->renderFace(op.font), density_, op);
   if (!e) {
     drawLines(op, viewTop);
     return;
@@ -365,6 +365,7 @@ bool SdlRenderer::updateDensity() {
   if (density == density_) return false;
   density_ = density;
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
+  rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes);
   return true;
 }
 

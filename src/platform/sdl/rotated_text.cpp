@@ -15,7 +15,8 @@ constexpr double kMaxBlockPixels = 1 << 22;
 /// Free pixels around a turned text's bounds, for the rounding of the turn.
 constexpr int kMargin = 2;
 
-/// Turns one line about (0, 0) of its own and draws it, `scale` pixels a unit, with its
+/// Turns one line about (0, 0) of its own and draws it, `scale` target pixels a pixel of
+/// `face`, with its
 /// top-left corner at pixel `at` of the current target, as the renderer draws a rotated line
 /// on the display.
 void drawTurnedLine(SDL_Renderer* r, TTF_Font* face, const std::string& text, Color color,
@@ -61,7 +62,8 @@ RotatedTexts::~RotatedTexts() {
     if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
 }
 
-const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, const TextOp& op) {
+const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, TTF_Font* ink, double inkDensity,
+                                             const TextOp& op) {
   const Uint32 rgb = (Uint32{op.color.r} << 16) | (Uint32{op.color.g} << 8) | op.color.b;
   const Key key{op.lines.identity(), op.font, rgb, op.angle};
   auto it = entries_.find(key);
@@ -70,7 +72,8 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, const TextOp& op) {
     const double h = std::ceil(op.lines.empty() ? 0 : op.lines[op.lines.size() - 1].dy) +
                      TTF_FontHeight(face);
     if (op.lines.empty() || w < 1 || w * h > kMaxBlockPixels) return nullptr;
-    Slot slot{make(face, op, static_cast<int>(w), static_cast<int>(h)), op.lines, 0, frame_};
+    Slot slot{make(ink, inkDensity, op, static_cast<int>(w), static_cast<int>(h)), op.lines, 0,
+              frame_};
     slot.bytes = static_cast<size_t>(slot.entry.w * slot.entry.h * 4);
     bytes_ += slot.bytes;
     it = entries_.emplace(key, std::move(slot)).first;
@@ -80,7 +83,8 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, const TextOp& op) {
   return it->second.entry.texture ? &it->second.entry : nullptr;
 }
 
-RotatedTexts::Entry RotatedTexts::make(TTF_Font* face, const TextOp& op, int w, int h) const {
+RotatedTexts::Entry RotatedTexts::make(TTF_Font* ink, double inkDensity, const TextOp& op, int w,
+                                       int h) const {
   // The lines are turned one by one into a clear texture, at the fractions of a pixel where
   // the display would have them, so that the copy of the texture shows what they would.
   // The texture has the display's pixels: at a scale of 2 a unit is two pixels.
@@ -102,7 +106,7 @@ RotatedTexts::Entry RotatedTexts::make(TTF_Font* face, const TextOp& op, int w, 
     const double rad = op.angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
     for (const TextLine& line : op.lines)
       if (!line.text.empty())
-        drawTurnedLine(renderer_, face, line.text, op.color, op.angle, scale,
+        drawTurnedLine(renderer_, ink, line.text, op.color, op.angle, scale / inkDensity,
                        {static_cast<float>((ox + line.dy * sn) * scale),
                         static_cast<float>((oy + line.dy * cs) * scale)});
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,

@@ -34,9 +34,10 @@ class RotatedTexts {
   RotatedTexts(const RotatedTexts&) = delete;
   RotatedTexts& operator=(const RotatedTexts&) = delete;
 
-  /// The texture of a rotated text op; null when its lines, laid out unturned, would make a
-  /// block too large for one texture (the renderer then draws them line by line).
-  const Entry* get(TTF_Font* face, const TextOp& op);
+  /// The texture of a rotated text op, measured with `face` and its glyphs drawn with `ink`,
+  /// the same face at `inkDensity` pixels a unit; null when its lines, laid out unturned,
+  /// would make a block too large for one texture (the renderer then draws them line by line).
+  const Entry* get(TTF_Font* face, TTF_Font* ink, double inkDensity, const TextOp& op);
   void nextFrame() { ++frame_; }
   size_t size() const { return entries_.size(); }
 
@@ -48,7 +49,7 @@ class RotatedTexts {
     long long lastFrame = 0;
   };
   using Key = std::tuple<const void*, FontId, Uint32, double>;
-  Entry make(TTF_Font* face, const TextOp& op, int w, int h) const;
+  Entry make(TTF_Font* ink, double inkDensity, const TextOp& op, int w, int h) const;
   void evict();
 
   SDL_Renderer* renderer_;
