@@ -85,8 +85,9 @@ class XDisplay {
     }
     if (!up_) return;
     wm_ = spawn({"openbox", "--sm-disable"});
+    // A loaded machine (other builds, a sanitizer run) may take its time.
     managed_ = waitFor([] { return output("wmctrl -m").find("Openbox") != std::string::npos; },
-                       std::chrono::seconds(10));
+                       std::chrono::seconds(30));
   }
   ~XDisplay() {
     stop(wm_);
