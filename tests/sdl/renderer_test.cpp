@@ -417,5 +417,26 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
 }
 
+// A text whose turned lines would take too large a texture, such as one word of thousands of
+// units at 45 degrees, is drawn line by line, each cut to what can show.
+TEST(SdlRenderer, ARotatedTextTooLargeForOneTextureIsDrawnLineByLine) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  canvas.textRotated(16, 700, std::string(3000, 'M') + " fin", 45, 1, 480);
+  FrameRecord rec;
+  rec.fill = kBlack;
+  rec.ops = canvas.takeOps();
+  const std::vector<SdlRenderer::Copy> copies = copiesOf(off, rec);
+  ASSERT_FALSE(copies.empty());
+  for (const SdlRenderer::Copy& c : copies) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+    EXPECT_LT(w, 2048);
+    EXPECT_LT(h, 2048);
+  }
+  EXPECT_GT(off.inkIn(16, 300, 480, 700), 0);
+}
+
 }  // namespace
 }  // namespace tc

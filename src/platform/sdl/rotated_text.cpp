@@ -9,8 +9,10 @@ namespace tc {
 
 namespace {
 
-/// The largest unturned block of lines that is made into one texture.
-constexpr double kMaxBlockPixels = 1 << 22;
+/// The largest turned texture made for one text, in pixels and per side: a text turned by 45
+/// degrees takes a square of its length.
+constexpr double kMaxTurnedPixels = 1 << 22;
+constexpr double kMaxTurnedSide = 4096;
 
 /// Free pixels around a turned text's bounds, for the rounding of the turn.
 constexpr int kMargin = 2;
@@ -71,10 +73,16 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, TTF_Font* ink, doub
     const double w = std::ceil(op.w);
     const double h = std::ceil(op.lines.empty() ? 0 : op.lines[op.lines.size() - 1].dy) +
                      TTF_FontHeight(face);
-    if (op.lines.empty() || w < 1 || w * h > kMaxBlockPixels) return nullptr;
-    Slot slot{make(ink, inkDensity, op, static_cast<int>(w), static_cast<int>(h)), op.lines, 0,
+    // The texture has the display's pixels: at a scale of 2 a unit is two pixels.
+    float scale = 1;
+    SDL_RenderGetScale(renderer_, &scale, nullptr);
+    const RotatedBounds b = rotatedBounds(w, h, op.angle);
+    const double pw = (b.w + 2 * kMargin) * scale, ph = (b.h + 2 * kMargin) * scale;
+    if (op.lines.empty() || w < 1 || pw > kMaxTurnedSide || ph > kMaxTurnedSide ||
+        pw * ph > kMaxTurnedPixels)
+      return nullptr;
+    Slot slot{make(ink, inkDensity, op, b, scale), op.lines, static_cast<size_t>(pw * ph * 4),
               frame_};
-    slot.bytes = static_cast<size_t>(slot.entry.w * slot.entry.h * 4);
     bytes_ += slot.bytes;
     it = entries_.emplace(key, std::move(slot)).first;
     evict();
@@ -83,14 +91,10 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, TTF_Font* ink, doub
   return it->second.entry.texture ? &it->second.entry : nullptr;
 }
 
-RotatedTexts::Entry RotatedTexts::make(TTF_Font* ink, double inkDensity, const TextOp& op, int w,
-                                       int h) const {
+RotatedTexts::Entry RotatedTexts::make(TTF_Font* ink, double inkDensity, const TextOp& op,
+                                       const RotatedBounds& b, float scale) const {
   // The lines are turned one by one into a clear texture, at the fractions of a pixel where
   // the display would have them, so that the copy of the texture shows what they would.
-  // The texture has the display's pixels: at a scale of 2 a unit is two pixels.
-  float scale = 1;
-  SDL_RenderGetScale(renderer_, &scale, nullptr);
-  const RotatedBounds b = rotatedBounds(w, h, op.angle);
   const int tw = static_cast<int>(std::ceil((b.w + 2 * kMargin) * scale));
   const int th = static_cast<int>(std::ceil((b.h + 2 * kMargin) * scale));
   const double ox = kMargin - b.dx, oy = kMargin - b.dy;

@@ -49,7 +49,9 @@ class RotatedTexts {
     long long lastFrame = 0;
   };
   using Key = std::tuple<const void*, FontId, Uint32, double>;
-  Entry make(TTF_Font* ink, double inkDensity, const TextOp& op, int w, int h) const;
+  /// The texture of `op`, whose turned block has bounds `b`, at `scale` pixels a unit.
+  Entry make(TTF_Font* ink, double inkDensity, const TextOp& op, const RotatedBounds& b,
+             float scale) const;
   void evict();
 
   SDL_Renderer* renderer_;
