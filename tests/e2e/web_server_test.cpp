@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -54,7 +55,7 @@ class Nginx {
         << "error_log " << d << "/error.log;\nevents { worker_connections 256; }\n"
         << "http {\n"
         << "  types { text/plain ini; image/png png; }\n"
-        << "  log_format tc '$request_uri $status $server_protocol $gzip_ratio';\n"
+        << "  log_format tc '$request_uri $status $server_protocol $gzip_ratio $connection';\n"
         << "  access_log " << d << "/access.log tc;\n"
         << "  client_body_temp_path " << d << "/body; proxy_temp_path " << d << "/proxy;\n"
         << "  fastcgi_temp_path " << d << "/fastcgi; uwsgi_temp_path " << d << "/uwsgi;\n"
@@ -83,7 +84,8 @@ class Nginx {
 
   bool serving() const { return running() && accepts(port_); }
   std::string errorLog() const { return fileText(dir_ / "error.log"); }
-  /// One line per request: "URI STATUS PROTOCOL GZIP-RATIO".
+  /// One line per request: "URI STATUS PROTOCOL GZIP-RATIO CONNECTION", CONNECTION being nginx's
+  /// serial number of the connection that carried it.
   std::vector<std::string> requests() const { return test::readLines((dir_ / "access.log").string()); }
 
  private:
@@ -134,17 +136,26 @@ TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
     EXPECT_NE(test::TraceReader::member(op, "w"), "0") << op;
   }
 
-  // nginx served the feed gzipped and each of the 39 pictures, all over HTTP/2.
+  // nginx served the feed gzipped and each of the 39 pictures, all over HTTP/2, the pictures
+  // side by side on one connection.
   const std::vector<std::string> requests = nginx.requests();
   int pictures = 0;
+  std::set<std::string> pictureConnections;
   for (const std::string& r : requests) {
-    EXPECT_NE(r.find(" 200 HTTP/2.0 "), std::string::npos) << r;
-    if (r.starts_with("/tarvikclima/tarvikclimaapp3.ini ")) {
-      EXPECT_FALSE(r.ends_with(" -")) << "the feed was not gzipped: " << r;
+    std::istringstream fields(r);
+    std::string uri, status, protocol, gzipRatio, connection;
+    fields >> uri >> status >> protocol >> gzipRatio >> connection;
+    EXPECT_EQ(status + " " + protocol, "200 HTTP/2.0") << r;
+    if (uri == "/tarvikclima/tarvikclimaapp3.ini") {
+      EXPECT_NE(gzipRatio, "-") << "the feed was not gzipped: " << r;
     }
-    pictures += r.starts_with("/tarvikclima/img/");
+    if (uri.starts_with("/tarvikclima/img/")) {
+      ++pictures;
+      pictureConnections.insert(connection);
+    }
   }
   EXPECT_EQ(pictures, 39) << ::testing::PrintToString(requests);
+  EXPECT_EQ(pictureConnections.size(), 1u) << ::testing::PrintToString(requests);
   RecordProperty("requests", ::testing::PrintToString(requests));
 }
 
