@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "offscreen.h"
@@ -150,34 +151,49 @@ TEST(SdlRenderer, SamePicturesTwice) {
   EXPECT_EQ(picture(), picture());
 }
 
-/// A picture of four texels in a row, red, lime, blue and white, as a remote picture's small
-/// texture stands for a much larger picture.
-class FourTexels : public TexturedImage {
+/// A test picture: a surface's pixels as a texture, drawn `width` x `height` units large.
+class SurfacePicture : public TexturedImage {
  public:
-  explicit FourTexels(SDL_Renderer* r) {
-    texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 1);
-    const Uint32 texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-    SDL_UpdateTexture(texture_, nullptr, texels, sizeof texels);
+  /// Takes `s`.
+  SurfacePicture(SDL_Renderer* r, SDL_Surface* s, int width, int height)
+      : width_(width), height_(height), opaque_(surfaceOpaque(s)),
+        texture_(SDL_CreateTextureFromSurface(r, s)) {
+    SDL_FreeSurface(s);
   }
-  ~FourTexels() override { SDL_DestroyTexture(texture_); }
+  ~SurfacePicture() override { SDL_DestroyTexture(texture_); }
   const std::string& name() const override { return name_; }
   int frames() const override { return 1; }
-  int frameWidth() const override { return 4000; }
-  int frameHeight() const override { return 1000; }
+  int frameWidth() const override { return width_; }
+  int frameHeight() const override { return height_; }
   SDL_Texture* texture() const override { return texture_; }
-  bool opaque() const override { return true; }
+  bool opaque() const override { return opaque_; }
 
  private:
   std::string name_ = "s1";
+  int width_, height_;
+  bool opaque_;
   SDL_Texture* texture_;
 };
+
+SDL_Surface* newSurface(int w, int h) {
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+/// Four texels in a row, red, lime, blue and white, drawn 4000 x 1000 units, as a remote
+/// picture's small texture stands for a much larger picture.
+std::shared_ptr<SurfacePicture> fourTexels(SDL_Renderer* r) {
+  SDL_Surface* s = newSurface(4, 1);
+  const Uint32 texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  std::memcpy(s->pixels, texels, sizeof texels);
+  return std::make_shared<SurfacePicture>(r, s, 4000, 1000);
+}
 
 // A picture drawn far larger than its texture and reaching past the display shows the
 // texels that fall on the display, where they fall, mirrored or not, however large its scale.
 TEST(SdlRenderer, PicturesLargerThanTheDisplayShowTheirVisiblePart) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
-  const auto picture = std::make_shared<FourTexels>(off.renderer->sdl());
+  const auto picture = fourTexels(off.renderer->sdl());
   struct Probe {
     int x, y, r, g, b;
   };
@@ -341,29 +357,12 @@ TEST(SdlRenderer, OnlyWhatCanReachTheDisplayIsCopied) {
   }
 }
 
-/// A picture of one colour, opaque or not, as a texture of the renderer.
-class Swatch : public TexturedImage {
- public:
-  Swatch(SDL_Renderer* r, Uint8 alpha) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 0, alpha));
-    opaque_ = surfaceOpaque(s);
-    texture_ = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-  }
-  ~Swatch() override { SDL_DestroyTexture(texture_); }
-  const std::string& name() const override { return name_; }
-  int frames() const override { return 1; }
-  int frameWidth() const override { return 8; }
-  int frameHeight() const override { return 8; }
-  SDL_Texture* texture() const override { return texture_; }
-  bool opaque() const override { return opaque_; }
-
- private:
-  std::string name_ = "muestra";
-  SDL_Texture* texture_;
-  bool opaque_;
-};
+/// 8 x 8 units of one colour, opaque or not.
+std::shared_ptr<SurfacePicture> swatch(SDL_Renderer* r, Uint8 alpha) {
+  SDL_Surface* s = newSurface(8, 8);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 0, alpha));
+  return std::make_shared<SurfacePicture>(r, s, 8, 8);
+}
 
 TEST(SdlRenderer, OpaquePicturesAreCopiedAndStillFadeWithTheirAlpha) {
   test::Offscreen off;
@@ -380,10 +379,10 @@ TEST(SdlRenderer, OpaquePicturesAreCopiedAndStillFadeWithTheirAlpha) {
       {128, 1, false, 227, 177},
   };
   for (const Case& c : cases) {
-    auto swatch = std::make_shared<Swatch>(off.renderer->sdl(), c.pictureAlpha);
-    EXPECT_EQ(swatch->opaque(), c.opaque);
+    auto picture = swatch(off.renderer->sdl(), c.pictureAlpha);
+    EXPECT_EQ(picture->opaque(), c.opaque);
     Canvas canvas(*off.fonts);
-    canvas.image(swatch, 0, 100, 100, 1, 1, kWhite, c.alpha);
+    canvas.image(picture, 0, 100, 100, 1, 1, kWhite, c.alpha);
     FrameRecord rec;
     rec.fill = kWhite;
     rec.ops = canvas.takeOps();
