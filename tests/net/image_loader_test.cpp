@@ -297,14 +297,20 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
        {"/slow*=trickle:" + std::to_string(kTrickleBytesPerSecond)}, ""},
       {"a progressive JPEG of 5000 scans", 1, test::scanBomb(4096, 4096, 5000), {},
        "more than 32 progressive scans"},
+      // Within every limit, but its rows take long to read and reduce: the others are decoded
+      // beside it.
+      {"a picture of 16384 x 8192", 1, test::encodePng(16384, 8192, test::halves(16384)), {},
+       ""},
   };
   const std::string png = savedPicture(8, 8, false, root.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir site;
-    std::vector<std::string> faults;
+    // The others come a moment later, so that the slow ones are first in every queue.
+    std::vector<std::string> faults = {"*=delay:200"};
     for (int i = 0; i < c.slow; ++i) {
       site.write("slow" + std::to_string(i), c.bytes);
+      faults.push_back("/slow" + std::to_string(i) + "=delay:0");
       for (const std::string& f : c.faults) {
         std::string fault = f;
         faults.push_back(fault.replace(fault.find('*'), 1, std::to_string(i)));
