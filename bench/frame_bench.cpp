@@ -40,6 +40,7 @@
 #include "assets/manifest.h"
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
+#include "platform/budgets.h"
 #include "platform/ini.h"
 #include "platform/net/http_client.h"
 #include "platform/net/image_loader.h"
@@ -217,6 +218,7 @@ struct Stage {
     initSdl();
     std::string error;
     renderer = SdlRenderer::offscreen(&error);
+    if (renderer) renderer->setTurnShare(kTurnedPixelsPerFrame);  // as at real pace
     fonts = SdlFonts::open(&error);
     if (!renderer || !fonts) {
       std::cerr << "tarvik_bench: " << error << "\n";

@@ -28,6 +28,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/pacer.h"
+#include "platform/budgets.h"
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
 #include "platform/trace.h"
@@ -136,6 +137,8 @@ int run(const Plan& plan) {
   std::unique_ptr<SdlRenderer> renderer =
       o.headless ? SdlRenderer::offscreen(&error, o.scale) : SdlRenderer::window(&error);
   if (!renderer) return fail(kStartError, error);
+  // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
+  if (!o.fast) renderer->setTurnShare(kTurnedPixelsPerFrame);
   renderer->updateDensity();
   fonts->setDensity(renderer->density());
   std::vector<ArtEntry> artEntries;

@@ -416,6 +416,41 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
 }
 
+// At real pace a rotated text of many lines is turned a frame's share at a time: it shows
+// only once whole, with the pixels it has when turned at once.
+TEST(SdlRenderer, ARotatedTextTurnedInSharesShowsWholeWithTheSamePixels) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "renglón " + std::to_string(i) + "#";
+  auto picture = [&](size_t share, int* frames) {
+    test::Offscreen off;
+    std::vector<Uint32> pixels;
+    if (!off.ready()) return pixels;
+    off.renderer->setTurnShare(share);
+    Canvas canvas(*off.fonts);
+    for (*frames = 1; *frames < 200; ++*frames) {
+      canvas.setColor(kYellow);
+      canvas.textRotated(200, 500, text, 45, 4, 200);
+      FrameRecord rec;
+      rec.fill = kBlack;
+      rec.ops = canvas.takeOps();
+      if (!copiesOf(off, rec).empty()) break;
+      EXPECT_EQ(off.inkIn(0, 0, 480, 800), 0) << "half turned in frame " << *frames;
+    }
+    const SDL_Surface* s = off.renderer->surface();
+    const auto* p = static_cast<const Uint32*>(s->pixels);
+    pixels.assign(p, p + s->h * s->pitch / 4);
+    return pixels;
+  };
+  int shared = 0, whole = 0;
+  const std::vector<Uint32> inShares = picture(20000, &shared);
+  const std::vector<Uint32> atOnce = picture(0, &whole);
+  ASSERT_FALSE(atOnce.empty());
+  EXPECT_EQ(whole, 1);
+  EXPECT_GT(shared, 5);
+  EXPECT_LT(shared, 200);
+  EXPECT_TRUE(inShares == atOnce);
+}
+
 // A text whose turned lines would take too large a texture, such as one word of thousands of
 // units at 45 degrees, is drawn line by line, each cut to what can show.
 TEST(SdlRenderer, ARotatedTextTooLargeForOneTextureIsDrawnLineByLine) {

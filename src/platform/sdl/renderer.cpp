@@ -305,6 +305,7 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
     drawLines(op, viewTop);
     return;
   }
+  if (!e->texture) return;  // its lines are still being turned
   const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(top + e->dy), e->w,
                       e->h};
   copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
@@ -366,6 +367,7 @@ bool SdlRenderer::updateDensity() {
   density_ = density;
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
   rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes);
+  rotated_->setShare(turnShare_);
   return true;
 }
 

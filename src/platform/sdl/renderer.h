@@ -41,6 +41,13 @@ class SdlRenderer {
   /// again at density().
   bool updateDensity();
   double density() const { return density_; }
+  /// Turns about `pixelsPerFrame` pixels of rotated lines a frame, as at real pace, a text
+  /// showing once all its lines are turned; 0, the default, turns each whole when it first
+  /// shows.
+  void setTurnShare(size_t pixelsPerFrame) {
+    turnShare_ = pixelsPerFrame;
+    rotated_->setShare(pixelsPerFrame);
+  }
   /// Shows the drawn frame in the window; nothing offscreen.
   void present();
   /// Writes the drawn picture as PNG; false with `error` set when it cannot.
@@ -97,6 +104,7 @@ class SdlRenderer {
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<RotatedTexts> rotated_;
   double density_ = 1;
+  size_t turnShare_ = 0;
   std::function<void(const Copy&)> observer_;
   std::map<PartKey, VisiblePart> visibleParts_;
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;

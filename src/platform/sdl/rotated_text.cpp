@@ -37,11 +37,11 @@ void drawTurnedLine(SDL_Renderer* r, TTF_Font* face, const std::string& text, Co
 
 /// Blended onto a clear target, the lines of one colour leave that colour times their
 /// coverage; the picture keeps the coverage as alpha and the colour as it is.
-void keepColour(SDL_Surface* s, Color color) {
+void keepColour(void* pixels, int pitch, int w, int h, Color color) {
   const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) row[x] = row[x] >> 24 ? (row[x] & 0xFF000000u) | rgb : 0;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    for (int x = 0; x < w; ++x) row[x] = row[x] >> 24 ? (row[x] & 0xFF000000u) | rgb : 0;
   }
 }
 
@@ -60,8 +60,12 @@ RotatedBounds rotatedBounds(double w, double h, double angle) {
 }
 
 RotatedTexts::~RotatedTexts() {
-  for (auto& [key, slot] : entries_)
-    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+  for (auto& [key, slot] : entries_) destroy(slot);
+}
+
+void RotatedTexts::destroy(Slot& slot) {
+  if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+  if (slot.turning.target) SDL_DestroyTexture(slot.turning.target);
 }
 
 const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, TTF_Font* ink, double inkDensity,
@@ -81,51 +85,85 @@ const RotatedTexts::Entry* RotatedTexts::get(TTF_Font* face, TTF_Font* ink, doub
     if (op.lines.empty() || w < 1 || pw > kMaxTurnedSide || ph > kMaxTurnedSide ||
         pw * ph > kMaxTurnedPixels)
       return nullptr;
-    Slot slot{make(ink, inkDensity, op, b, scale), op.lines, static_cast<size_t>(pw * ph * 4),
-              frame_};
+    Slot slot{{}, start(b, scale), op.lines, static_cast<size_t>(pw * ph * 4), frame_};
     bytes_ += slot.bytes;
     it = entries_.emplace(key, std::move(slot)).first;
     evict();
   }
-  it->second.lastFrame = frame_;
-  return it->second.entry.texture ? &it->second.entry : nullptr;
+  Slot& slot = it->second;
+  slot.lastFrame = frame_;
+  if (slot.turning.target) turn(ink, inkDensity, op, slot);
+  return slot.entry.texture || slot.turning.target ? &slot.entry : nullptr;
 }
 
-RotatedTexts::Entry RotatedTexts::make(TTF_Font* ink, double inkDensity, const TextOp& op,
-                                       const RotatedBounds& b, float scale) const {
-  // The lines are turned one by one into a clear texture, at the fractions of a pixel where
-  // the display would have them, so that the copy of the texture shows what they would.
+RotatedTexts::Turning RotatedTexts::start(const RotatedBounds& b, float scale) const {
   const int tw = static_cast<int>(std::ceil((b.w + 2 * kMargin) * scale));
   const int th = static_cast<int>(std::ceil((b.h + 2 * kMargin) * scale));
-  const double ox = kMargin - b.dx, oy = kMargin - b.dy;
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
-  Entry e;
-  if (target && picture) {
+  Turning t{
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th), 0,
+      kMargin - b.dx, kMargin - b.dy, scale};
+  if (t.target) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderTarget(renderer_, t.target);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    const double rad = op.angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
-    for (const TextLine& line : op.lines)
-      if (!line.text.empty())
-        drawTurnedLine(renderer_, ink, line.text, op.color, op.angle, scale / inkDensity,
-                       {static_cast<float>((ox + line.dy * sn) * scale),
-                        static_cast<float>((oy + line.dy * cs) * scale)});
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           picture->pixels, picture->pitch) == 0;
     SDL_SetRenderTarget(renderer_, previous);
+  }
+  return t;
+}
+
+void RotatedTexts::turn(TTF_Font* ink, double inkDensity, const TextOp& op, Slot& slot) {
+  // The lines are turned one by one into the clear target, at the fractions of a pixel where
+  // the display would have them, so that the copy of the texture shows what they would. A
+  // line costs about the pixels of its turned bounds; keeping the picture, a frame of its own.
+  Turning& t = slot.turning;
+  const bool bounded = share_ > 0;
+  if (bounded && turned_ >= share_) return;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t.target);
+  const double rad = op.angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
+  const RotatedBounds lb =
+      rotatedBounds(op.w * t.scale, TTF_FontHeight(ink) * t.scale / inkDensity, op.angle);
+  const size_t linePixels = static_cast<size_t>(lb.w * lb.h) + 1;
+  for (; t.next < op.lines.size() && !(bounded && turned_ >= share_); ++t.next) {
+    const TextLine& line = op.lines[t.next];
+    if (line.text.empty()) continue;
+    drawTurnedLine(renderer_, ink, line.text, op.color, op.angle, t.scale / inkDensity,
+                   {static_cast<float>((t.ox + line.dy * sn) * t.scale),
+                    static_cast<float>((t.oy + line.dy * cs) * t.scale)});
+    turned_ += linePixels;
+  }
+  if (t.next == op.lines.size() && (!bounded || turned_ == 0)) {
+    finish(op, slot);
+    turned_ = share_;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+}
+
+void RotatedTexts::finish(const TextOp& op, Slot& slot) const {
+  // Read straight into the kept texture's pixels: no picture in between.
+  Turning& t = slot.turning;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t.target, nullptr, nullptr, &tw, &th);
+  SDL_Texture* kept =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (kept && SDL_LockTexture(kept, nullptr, &pixels, &pitch) == 0) {
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (read) keepColour(pixels, pitch, tw, th, op.color);
+    SDL_UnlockTexture(kept);
     if (read) {
-      keepColour(picture, op.color);
-      e = {SDL_CreateTextureFromSurface(renderer_, picture), static_cast<float>(-ox),
-           static_cast<float>(-oy), tw / scale, th / scale};
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+      slot.entry = {kept, static_cast<float>(-t.ox), static_cast<float>(-t.oy), tw / t.scale,
+                    th / t.scale};
+      kept = nullptr;
     }
   }
-  if (picture) SDL_FreeSurface(picture);
-  if (target) SDL_DestroyTexture(target);
-  return e;
+  if (kept) SDL_DestroyTexture(kept);
+  SDL_DestroyTexture(t.target);
+  t.target = nullptr;
 }
 
 void RotatedTexts::evict() {
@@ -138,7 +176,7 @@ void RotatedTexts::evict() {
         oldest = it;
     if (oldest == entries_.end()) return;
     bytes_ -= oldest->second.bytes;
-    if (oldest->second.entry.texture) SDL_DestroyTexture(oldest->second.entry.texture);
+    destroy(oldest->second);
     entries_.erase(oldest);
   }
 }
