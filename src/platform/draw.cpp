@@ -105,10 +105,11 @@ const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> w
   l.bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
   l.lines = std::move(lines);
   l.lastUsed = frames_;
+  l.text = std::make_shared<const std::string>(s);
   layoutBytes_ += l.bytes;
   forgetOldLayouts();
-  return layouts_.insert_or_assign(LayoutKey{font_, wrap, step, std::string(s)}, std::move(l))
-      .first->second;
+  LayoutKey key{font_, wrap, step, l.text};
+  return layouts_.insert_or_assign(std::move(key), std::move(l)).first->second;
 }
 
 void Canvas::forgetOldLayouts() {
@@ -128,7 +129,7 @@ void Canvas::addText(double x, double y, std::string_view s, std::optional<doubl
                      std::optional<double> step, double angle) {
   const Layout& l = layout(s, wrap, step ? *step : metrics_.lineHeight(font_));
   TextOp op;
-  op.text.assign(s);
+  op.text = SharedText(l.text);
   op.x = x;
   op.y = y;
   op.w = l.width;

@@ -75,8 +75,28 @@ struct ImageOp {
   double alpha = 1;
 };
 
+/// The characters of a drawn text, shared with the canvas's memory of layouts: an op drawn
+/// in every frame holds no copy of its own, and the trace reads them only when written.
+class SharedText {
+ public:
+  SharedText() = default;
+  explicit SharedText(std::shared_ptr<const std::string> s) : s_(std::move(s)) {}
+  SharedText(std::string s) : s_(std::make_shared<const std::string>(std::move(s))) {}
+  SharedText(const char* s) : SharedText(std::string(s)) {}
+  const std::string& str() const {
+    static const std::string none;
+    return s_ ? *s_ : none;
+  }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool operator==(std::string_view other) const { return str() == other; }
+
+ private:
+  std::shared_ptr<const std::string> s_;
+};
+
 struct TextOp {
-  std::string text;
+  SharedText text;
   double x = 0, y = 0, w = 0;
   FontId font = FontId::font1;
   Color color = kWhite;
@@ -132,6 +152,7 @@ class Canvas {
 
  private:
   struct Layout {
+    std::shared_ptr<const std::string> text;  ///< the key's characters, shared with the ops
     std::shared_ptr<const std::vector<TextLine>> lines;
     double width = 0;  ///< of the widest line
     size_t bytes = 0;
@@ -151,7 +172,7 @@ class Canvas {
     FontId font;
     std::optional<double> wrap;
     double step;
-    std::string text;
+    std::shared_ptr<const std::string> text;
   };
   struct LayoutKeyView {
     FontId font;
@@ -160,7 +181,7 @@ class Canvas {
     std::string_view text;
     LayoutKeyView(FontId f, std::optional<double> w, double st, std::string_view t)
         : font(f), wrap(w), step(st), text(t) {}
-    LayoutKeyView(const LayoutKey& k) : LayoutKeyView(k.font, k.wrap, k.step, k.text) {}
+    LayoutKeyView(const LayoutKey& k) : LayoutKeyView(k.font, k.wrap, k.step, *k.text) {}
   };
   struct LayoutHash {
     using is_transparent = void;

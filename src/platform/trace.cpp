@@ -57,7 +57,7 @@ void writeOp(std::string& out, const ImageOp& op) {
 void writeOp(std::string& out, const TextOp& op) {
   Members m(out);
   m.add("op", jsonString("text"))
-      .add("text", jsonString(op.text))
+      .add("text", jsonString(op.text.str()))
       .add("x", op.x)
       .add("y", op.y)
       .add("w", op.w)

@@ -97,6 +97,12 @@ TEST(CanvasLayouts, ATextDrawnInEveryFrameIsLaidOutOnce) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].lines.size(), 2000001u);
   EXPECT_EQ(texts[0].x, 240);
+  // Nor is it copied: the ops of the next frames share the characters the canvas keeps.
+  c.textCentred(300, magazine);
+  const std::vector<TextOp> again = test::ofKind<TextOp>(c.takeOps());
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].text.str().data(), texts[0].text.str().data());
+  EXPECT_TRUE(again[0].text == magazine);
 }
 
 TEST(CanvasLayouts, PastTheirMemoryOnlyTheLayoutsOfTheLastTwoFramesStay) {

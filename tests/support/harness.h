@@ -174,7 +174,7 @@ inline std::string num(double v) {
 /// green.
 inline std::string describe(const DrawOp& op) {
   if (const auto* t = std::get_if<TextOp>(&op)) {
-    std::string s = "\"" + t->text + "\" " + num(t->x) + "," + num(t->y) + " " +
+    std::string s = "\"" + t->text.str() + "\" " + num(t->x) + "," + num(t->y) + " " +
                     fontName(t->font) + " " + toHex(t->color);
     if (t->wrap) s += " wrap " + num(*t->wrap) + " step " + num(t->step.value_or(0));
     if (t->angle != 0) s += " angle " + num(t->angle);

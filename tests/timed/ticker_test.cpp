@@ -37,8 +37,8 @@ struct TickerApp : test::ScreenRig {
 std::string townShown(const FrameRecord& rec) {
   if (rec.ops.empty()) return "";
   for (const TextOp& op : test::ofKind<TextOp>(rec.ops))
-    if (op.y == 115 && op.text.starts_with("Pueblo"))
-      return op.text.substr(6, op.text.find(' ') - 6);
+    if (op.y == 115 && op.text.str().starts_with("Pueblo"))
+      return op.text.str().substr(6, op.text.str().find(' ') - 6);
   return "?";
 }
 
