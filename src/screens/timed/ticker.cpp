@@ -22,7 +22,7 @@ void drawTown(App& app, int town) {
   Canvas& c = app.canvas();
   if (const SkyCode* sky = findSkyCode(m.townSky(town)))
     c.image(artImage(app, std::string(sky->largeIcon)), 0, 16, 110);
-  c.text(86, 115, m.townName(town) + " " + m.nick);
+  c.text(86, 115, app.state().townTitle(town));
   c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
 }
 

@@ -20,7 +20,7 @@ void drawTownBlock(App& app, int town, SkyMode mode) {
   const double top = blockTop(town);
   const auto sky = findSkyCode(m.townSky(town));
   c.image(artImage(app, "b3"), 0, 1, top);
-  c.text(kTextX, top + 10, m.townName(town) + " " + m.nick);
+  c.text(kTextX, top + 10, app.state().townTitle(town));
   c.text(kTextX, top + 30, m.townTemperature(town));
   if (sky) {
     c.text(kTextX, top + 50, sky->text(mode));
