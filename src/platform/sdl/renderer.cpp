@@ -245,10 +245,10 @@ const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
 }
 
 void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
-  const double rad = op.angle * std::numbers::pi / 180;
-  const double sn = std::sin(rad), cs = std::cos(rad);
-  const double lineHeight = TTF_FontHeight(fonts_->face(op.font));
   const bool level = op.angle == 0;
+  const double rad = op.angle * std::numbers::pi / 180;
+  const double sn = level ? 0 : std::sin(rad), cs = level ? 1 : std::cos(rad);
+  const double lineHeight = TTF_FontHeight(fonts_->face(op.font));
   float scale = 1, unused = 1;
   SDL_RenderGetScale(renderer_, &scale, &unused);
   const double top = op.y - viewTop;

@@ -48,6 +48,10 @@ void keepColour(void* pixels, int pitch, int w, int h, Color color) {
 }  // namespace
 
 RotatedBounds rotatedBounds(double w, double h, double angle) {
+  if (angle == 0) {  // level text, in every frame: the same bounds without sine and cosine
+    const double x0 = std::floor(std::min(0.0, w)), y0 = std::floor(std::min(0.0, h));
+    return {x0, y0, std::ceil(std::max(0.0, w)) - x0, std::ceil(std::max(0.0, h)) - y0};
+  }
   const double rad = angle * std::numbers::pi / 180, sn = std::sin(rad), cs = std::cos(rad);
   // A point (x, y) of the unturned block lands at (x cos + y sin, y cos - x sin).
   const double xs[4] = {0, w * cs, h * sn, w * cs + h * sn};

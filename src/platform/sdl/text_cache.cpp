@@ -9,15 +9,15 @@ constexpr size_t kKeyHead = 4;
 
 size_t textureBytes(const TextCache::Entry& e) { return static_cast<size_t>(e.w) * e.h * 4; }
 
-std::string cacheKey(FontId font, Color color, std::string_view text) {
-  std::string key;
-  key.reserve(kKeyHead + text.size());
+/// Writes the key of a line into `key`, which keeps its room from line to line: a line found
+/// in the cache costs no allocation.
+void fillKey(std::string& key, FontId font, Color color, std::string_view text) {
+  key.clear();
   key += static_cast<char>('0' + static_cast<int>(font));
   key += static_cast<char>(color.r);
   key += static_cast<char>(color.g);
   key += static_cast<char>(color.b);
   key += text;
-  return key;
 }
 
 }  // namespace
@@ -29,12 +29,13 @@ TextCache::~TextCache() {
 
 const TextCache::Entry& TextCache::get(TTF_Font* face, FontId font, Color color,
                                        std::string_view text) {
-  std::string key = cacheKey(font, color, text);
-  if (auto it = entries_.find(key); it != entries_.end()) {
+  fillKey(key_, font, color, text);
+  if (auto it = entries_.find(key_); it != entries_.end()) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     it->second.lastFrame = frame_;
     return it->second.entry;
   }
+  std::string key = key_;
   Entry e;
   const SDL_Color ink{color.r, color.g, color.b, 255};
   if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, key.c_str() + kKeyHead, ink)) {

@@ -52,6 +52,7 @@ class TextCache {
   long long frame_ = 0;
   std::list<std::string> ages_;  ///< keys, most recently used first
   std::unordered_map<std::string, Slot> entries_;
+  std::string key_;  ///< the key of the line being looked up
 };
 
 }  // namespace tc
