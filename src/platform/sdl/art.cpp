@@ -121,7 +121,12 @@ SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::st
     if (strip) SDL_FreeSurface(strip);
     return nullptr;
   }
-  return strip;
+  // The SVG reader gives its pixels in another order than the display's; a texture made in the
+  // display's own order is copied by the renderer's fast path, every frame.
+  SDL_Surface* ordered = SDL_ConvertSurfaceFormat(strip, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(strip);
+  if (!ordered) *error = "art " + entry.name + ": " + SDL_GetError();
+  return ordered;
 }
 
 SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error) {
