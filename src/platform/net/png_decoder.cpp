@@ -20,6 +20,7 @@ struct PngDecode {
   const PictureLimits* limits = nullptr;
   std::string error;
   std::uint32_t width = 0, height = 0;
+  PixelSize size;
   std::optional<PictureReducer> reducer;
   std::vector<std::uint8_t> row;
   png_structp png = nullptr;
@@ -93,8 +94,8 @@ bool run(PngDecode& d) {
   if (!d.error.empty()) return false;
   const bool interlaced = png_get_interlace_type(d.png, d.info) == PNG_INTERLACE_ADAM7;
   requestRgba(d.png, d.info);
-  const PixelSize size = reducedSize(d.width, d.height, *d.limits);
-  d.reducer.emplace(d.width, d.height, size.width, size.height, !interlaced);
+  d.size = reducedSize(d.width, d.height, *d.limits);
+  d.reducer.emplace(d.width, d.height, d.size.width, d.size.height, !interlaced);
   d.row.resize(std::size_t{4} * d.width);
   readRows(d, interlaced);
   return true;
@@ -110,8 +111,8 @@ DecodeResult decodePng(std::string_view bytes, const PictureLimits& limits) {
   if (d.png) d.info = png_create_info_struct(d.png);
   if (!d.info) return refused("out of memory");
   if (!run(d)) return refused(d.error);
-  const PixelSize size = reducedSize(d.width, d.height, limits);
-  return {DecodedPicture{d.width, d.height, size.width, size.height, d.reducer->finish()}, {}};
+  return {DecodedPicture{d.width, d.height, d.size.width, d.size.height, d.reducer->finish()},
+          {}};
 }
 
 }  // namespace tc
