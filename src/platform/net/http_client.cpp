@@ -44,11 +44,7 @@ struct CurlHttpClient::Impl {
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      BodyPreparer prepare = std::move(inFlight.at(msg->easy_handle)->prepare);
-      auto e = std::make_unique<Ended>(Ended{finish(msg->easy_handle, msg->data.result), {}});
-      if (prepare && e->reply.complete)
-        e->prepared = std::async(std::launch::async, std::move(prepare), std::cref(e->reply.body));
-      ended.push_back(std::move(e));
+      ended.push_back(finish(msg->easy_handle, msg->data.result));
     }
   }
 
@@ -77,17 +73,23 @@ struct CurlHttpClient::Impl {
       reportProblem("feed " + url + ": the server answered " + std::to_string(status));
   }
 
-  HttpReply finish(CURL* easy, CURLcode result) {
+  /// The reply of a transfer that ended, the preparation of its body started when it has a
+  /// preparer and the body came whole.
+  std::unique_ptr<Ended> finish(CURL* easy, CURLcode result) {
     auto it = inFlight.find(easy);
     Transfer& t = *it->second;
     const std::string failure = transferFailure(easy, result, t.body);
-    HttpReply reply{t.id, failure.empty(), {}};
+    auto e = std::make_unique<Ended>(Ended{HttpReply{t.id, failure.empty(), {}}, {}});
     report(easy, t.body.url, failure);
-    if (reply.complete) reply.body = std::move(t.body.bytes);
+    if (e->reply.complete) {
+      e->reply.body = std::move(t.body.bytes);
+      if (t.prepare)
+        e->prepared = std::async(std::launch::async, std::move(t.prepare), std::cref(e->reply.body));
+    }
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     inFlight.erase(it);
-    return reply;
+    return e;
   }
 };
 
