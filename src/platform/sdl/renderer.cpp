@@ -41,10 +41,13 @@ std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string
   int skipped = 0, skippedChars = 0, kept = 0, keptChars = 0;
   TTF_MeasureUTF8(face, text.c_str(), static_cast<int>(std::min(from, kMaxMeasure)), &skipped,
                   &skippedChars);
-  const std::string rest = text.substr(utf8::offset(text, static_cast<size_t>(skippedChars)));
-  TTF_MeasureUTF8(face, rest.c_str(), static_cast<int>(std::min(to - skipped, kMaxMeasure)),
+  // The rest of the line is measured in place: a suffix of the text ends where the text does.
+  const std::string_view rest =
+      std::string_view(text).substr(utf8::offset(text, static_cast<size_t>(skippedChars)));
+  TTF_MeasureUTF8(face, rest.data(), static_cast<int>(std::min(to - skipped, kMaxMeasure)),
                   &kept, &keptChars);
-  return {rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1)), skipped};
+  return {std::string(rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1))),
+          skipped};
 }
 
 /// Room left for the window's frame (title bar and borders), which is not known before the
