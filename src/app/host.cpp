@@ -80,9 +80,10 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts
   int status = 0;
   FramePacer pacer(kFrameRate);
   const Services& services = app.services();
+  std::vector<InputEvent> input;  // kept from frame to frame, so it keeps its room
   for (long long n = 0; !o.frames || n < *o.frames; ++n) {
     services.images->pump();
-    std::vector<InputEvent> input;
+    input.clear();
     if (pollInput(input)) break;
     // The window was resized: text and art are rasterised again for the new size.
     if (renderer.updateDensity()) fonts.setDensity(renderer.density());
