@@ -84,10 +84,14 @@ class XDisplay {
       if (!up_) stop(server_);
     }
     if (!up_) return;
-    wm_ = spawn({"openbox", "--sm-disable"});
-    // A loaded machine (other builds, a sanitizer run) may take its time.
-    managed_ = waitFor([] { return output("wmctrl -m").find("Openbox") != std::string::npos; },
-                       std::chrono::seconds(30));
+    // A loaded machine (other builds, a sanitizer run) may take its time, and a window
+    // manager that gave up while the new server settled is started again.
+    managed_ = waitFor(
+        [&] {
+          if (wm_ <= 0 || !alive(wm_)) wm_ = spawn({"openbox", "--sm-disable"});
+          return output("wmctrl -m").find("Openbox") != std::string::npos;
+        },
+        std::chrono::seconds(30));
   }
   ~XDisplay() {
     stop(wm_);
