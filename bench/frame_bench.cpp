@@ -321,19 +321,19 @@ class Floor {
   std::vector<SdlRenderer::Copy> copies_;
 };
 
-/// One screen standing still: the median frame and the median floor.
+/// One screen standing still: the median frame and the median floor, a frame and a replay in
+/// turn, so that both see the same machine.
 void stillScreen(const std::string& arm, const std::string& feed, const std::string& screen,
                  const test::FeedServer& server) {
   Stage stage(feed, server, screen);
   std::vector<double> app, floor;
-  FrameRecord rec;
-  for (int i = 0; i < 60; ++i) {
+  Floor f(stage, stage.frame());
+  for (int i = 0; i < 400; ++i) {
     const auto t0 = Clock::now();
-    rec = stage.frame();
+    stage.frame();
     app.push_back(msSince(t0));
+    floor.push_back(f.run());
   }
-  Floor f(stage, rec);
-  for (int i = 0; i < 60; ++i) floor.push_back(f.run());
   report(arm, "app_ms", median(app));
   report(arm, "floor_ms", median(floor));
   report(arm, "ratio", median(app) / median(floor));
