@@ -4,8 +4,12 @@
 
 #include "app/host.h"
 #include "platform/cli.h"
+#include "platform/net/transfer.h"
 
 int main(int argc, char** argv) {
+  // libcurl's global set-up comes before any other call of it, and the command line's URLs
+  // are already read with libcurl's URL parser.
+  tc::initCurl();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return tc::runApp(tc::parseCommandLine(args, TC_DEFAULT_SERVER), TC_VERSION);
 }

@@ -68,6 +68,31 @@ std::string findArt(const std::vector<std::filesystem::path>& folders,
   return "the app's art is missing (looked in " + looked + ")";
 }
 
+/// The renderer, and the art being rasterised at its density; `error` is the first failure.
+struct Drawing {
+  std::unique_ptr<SdlRenderer> renderer;
+  std::vector<ArtEntry> artEntries;
+  std::unique_ptr<ArtRasters> rasters;
+  std::string error;
+};
+
+/// Makes the renderer, finds the art and starts rasterising it: none of it needs the fonts.
+Drawing startDrawing(const Options& o) {
+  Drawing d;
+  d.renderer =
+      o.headless ? SdlRenderer::offscreen(&d.error, o.scale) : SdlRenderer::window(&d.error);
+  if (!d.renderer) return d;
+  d.renderer->updateDensity();
+  d.error = findArt(artFolders(), &d.artEntries);
+  if (!d.error.empty()) return d;
+  std::vector<std::string> artErrors;
+  d.rasters =
+      std::make_unique<ArtRasters>(d.artEntries, d.renderer->density(), &artErrors,
+                                   [](const std::string& e) { fail(0, "broken art: " + e); });
+  if (!artErrors.empty()) d.error = "broken art: " + artErrors.front();
+  return d;
+}
+
 /// The frame loop. Returns the exit status.
 int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts,
               SdlDialog& dialog, FrameRecord& shown) {
@@ -132,24 +157,20 @@ int run(const Plan& plan) {
     return fail(kStartError, "cannot start SDL: " + SdlLibraries::error() +
                                  (o.headless ? "" : " (no display? use --headless)"));
   }
+  // The splash picture, which the first frame waits for, is rasterised while the fonts are
+  // looked up; a failure is still told in the order fonts, renderer, art.
+  std::unique_ptr<SdlFonts> fonts;  // declared first: closed after the renderer that draws with it
+  Drawing drawing = startDrawing(o);
   std::string error;
-  std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
+  fonts = SdlFonts::open(&error);
   if (!fonts) return fail(kStartError, error);
-  std::unique_ptr<SdlRenderer> renderer =
-      o.headless ? SdlRenderer::offscreen(&error, o.scale) : SdlRenderer::window(&error);
-  if (!renderer) return fail(kStartError, error);
+  if (!drawing.error.empty()) return fail(kStartError, drawing.error);
+  std::unique_ptr<SdlRenderer>& renderer = drawing.renderer;
   // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
   if (!o.fast) renderer->setTurnShare(kTurnedPixelsPerFrame);
-  renderer->updateDensity();
   fonts->setDensity(renderer->density());
-  std::vector<ArtEntry> artEntries;
-  if (std::string missing = findArt(artFolders(), &artEntries); !missing.empty())
-    return fail(kStartError, missing);
-  std::vector<std::string> artErrors;
-  SdlArt art(renderer->sdl(), *fonts, artEntries, &artErrors,
-             [](const std::string& e) { fail(0, "broken art: " + e); });
-  if (!artErrors.empty()) return fail(kStartError, "broken art: " + artErrors.front());
-  renderer->setIcon(artEntries, *fonts);
+  SdlArt art(renderer->sdl(), *fonts, std::move(drawing.rasters));
+  renderer->setIcon(drawing.artEntries, *fonts);
 
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.

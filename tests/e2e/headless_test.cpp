@@ -135,6 +135,28 @@ TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {
   EXPECT_EQ(r.status, 2) << r.stderrText;
 }
 
+/// Without the app's fonts the start fails with the one line that names the missing face,
+/// also when the art is missing too: the font is told first, as the start has always told it.
+TEST_F(Headless, AMissingFontIsAStartFailureOfOneLine) {
+  // fontconfig with no font folders finds none of the app's faces.
+  const std::string noFonts = write("fonts.conf", "<?xml version=\"1.0\"?><fontconfig/>\n");
+  // The binary alone in a folder, with no art beside it.
+  const fs::path lone = dir / "lone" / "tarvik-clima";
+  fs::create_directories(lone.parent_path());
+  fs::copy_file(TC_BINARY, lone);
+  for (const std::string& binary : {std::string(TC_BINARY), lone.string()}) {
+    setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
+    test::RunResult r = test::runHeadless(
+        {"--headless", "--offline", "--storage", path("storage"), "--frames", "1"}, binary);
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(r.status, 1) << binary << ": " << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("\"DejaVu Sans:style=Book\" for font1 is not installed"),
+              std::string::npos)
+        << binary << ": " << r.stderrText;
+  }
+}
+
 /// A trace written into a pipe whose reader goes away ends the run with a clear line and
 /// status 2, not by the signal of a broken pipe.
 TEST_F(Headless, TraceIntoAPipeWhoseReaderGoesAwayIsAClearError) {

@@ -53,9 +53,12 @@ struct ArtRaster {
   SDL_Surface* strip = nullptr;  ///< until the image has made its texture of it
   std::string svg;               ///< the source, read at start
   double density = 1;            ///< pixels a unit of the strip
+  ~ArtRaster() {
+    if (strip) SDL_FreeSurface(strip);  // never drawn
+  }
 };
 
-struct SdlArt::Queue {
+struct ArtRasters::Queue {
   std::mutex mutex;
   std::condition_variable changed;
   size_t next = 0;  ///< the next entry in manifest order
@@ -68,7 +71,6 @@ ArtImage::ArtImage(const ArtEntry& entry, std::shared_ptr<ArtRaster> raster,
 
 ArtImage::~ArtImage() {
   if (texture_) SDL_DestroyTexture(texture_);
-  if (raster_->strip) SDL_FreeSurface(raster_->strip);
 }
 
 SDL_Texture* ArtImage::texture() const {
@@ -136,13 +138,12 @@ SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::str
   return strip;
 }
 
-SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
-               const std::vector<ArtEntry>& entries, std::vector<std::string>* errors,
-               std::function<void(const std::string&)> report)
-    : entries_(entries), density_(fonts.density()), queue_(std::make_unique<Queue>()),
+ArtRasters::ArtRasters(const std::vector<ArtEntry>& entries, double density,
+                       std::vector<std::string>* errors,
+                       std::function<void(const std::string&)> report)
+    : entries_(entries), density_(density), queue_(std::make_unique<Queue>()),
       report_(std::move(report)) {
   for (const ArtEntry& entry : entries) {
-    index_[entry.name] = rasters_.size();
     auto raster = std::make_shared<ArtRaster>();
     std::string error;
     if (std::optional<std::string> svg = readSvg(entry, &error)) {
@@ -152,12 +153,11 @@ SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts,
       if (errors) errors->push_back(error);
     }
     rasters_.push_back(raster);
-    images_.push_back(std::make_shared<ArtImage>(entry, raster, fonts, renderer));
   }
   worker_ = std::thread([this] { run(); });
 }
 
-SdlArt::~SdlArt() {
+ArtRasters::~ArtRasters() {
   {
     std::lock_guard lock(queue_->mutex);
     queue_->stopping = true;
@@ -166,7 +166,7 @@ SdlArt::~SdlArt() {
   worker_.join();
 }
 
-void SdlArt::run() {
+void ArtRasters::run() {
   for (;;) {
     size_t i = 0;
     {
@@ -180,7 +180,7 @@ void SdlArt::run() {
   }
 }
 
-void SdlArt::rasterise(size_t i) const {
+void ArtRasters::rasterise(size_t i) const {
   std::string error;
   SDL_Surface* strip = rasteriseSvg(entries_[i], rasters_[i]->svg, &error, density_);
   if (!strip && report_) report_(error);
@@ -194,10 +194,7 @@ void SdlArt::rasterise(size_t i) const {
   queue_->changed.notify_all();
 }
 
-ImagePtr SdlArt::image(const std::string& name) const {
-  auto it = index_.find(name);
-  if (it == index_.end()) return nullptr;
-  const size_t i = it->second;
+bool ArtRasters::wait(size_t i) const {
   std::unique_lock lock(queue_->mutex);
   if (!rasters_[i]->claimed) {
     // Asked for before its turn: rasterised here and now rather than after the others.
@@ -207,14 +204,34 @@ ImagePtr SdlArt::image(const std::string& name) const {
     lock.lock();
   }
   queue_->changed.wait(lock, [&] { return rasters_[i]->done; });
-  return rasters_[i]->built ? images_[i] : nullptr;
+  return rasters_[i]->built;
 }
 
-void SdlArt::finish() const {
+void ArtRasters::finish() const {
   std::unique_lock lock(queue_->mutex);
   queue_->changed.wait(lock, [&] {
     return std::all_of(rasters_.begin(), rasters_.end(), [](const auto& r) { return r->done; });
   });
+}
+
+SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, std::unique_ptr<ArtRasters> rasters)
+    : rasters_(std::move(rasters)) {
+  const std::vector<ArtEntry>& entries = rasters_->entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    index_[entries[i].name] = i;
+    images_.push_back(std::make_shared<ArtImage>(entries[i], rasters_->raster(i), fonts, renderer));
+  }
+}
+
+SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
+               std::vector<std::string>* errors, std::function<void(const std::string&)> report)
+    : SdlArt(renderer, fonts,
+             std::make_unique<ArtRasters>(entries, fonts.density(), errors, std::move(report))) {}
+
+ImagePtr SdlArt::image(const std::string& name) const {
+  auto it = index_.find(name);
+  if (it == index_.end()) return nullptr;
+  return rasters_->wait(it->second) ? images_[it->second] : nullptr;
 }
 
 }  // namespace tc

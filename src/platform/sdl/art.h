@@ -42,22 +42,25 @@ class ArtImage : public TexturedImage {
   mutable double textureDensity_ = 0;  ///< of texture_; 0 before the first
 };
 
-/// The app's art: every entry of the manifests, its SVG rasterised at its strip size times the
-/// fonts' pixel density with its label drawn in, and made a texture of `renderer`; an image
-/// drawn after the density changed is rasterised again at the new one. The SVGs are rasterised on a thread
-/// of their own in manifest order; an image asked for before its turn is rasterised at once
-/// by the thread that asks, so that the first frame waits for its splash picture alone.
-class SdlArt : public Art {
+/// The SVGs of the art's entries, rasterised at `density` pixels a unit on a thread of their
+/// own in manifest order from the moment this is made, so that the start may rasterise the
+/// splash picture while it does other work (the fonts need not be open yet). An entry asked
+/// for before its turn is rasterised at once by the thread that asks.
+class ArtRasters {
  public:
-  /// Images that cannot be built are left out. `errors` gets one line for each SVG that
-  /// cannot be read or is no SVG, at once; `report` one for each that fails to rasterise,
-  /// later and on the rasterising thread.
-  SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
-         std::vector<std::string>* errors, std::function<void(const std::string&)> report = {});
-  ~SdlArt() override;
-  /// The image, once its SVG has been rasterised; null when there is no such image or it
-  /// could not be built.
-  ImagePtr image(const std::string& name) const override;
+  /// `errors` gets one line for each SVG that cannot be read or is no SVG, at once; `report`
+  /// one for each that fails to rasterise, later and on the rasterising thread.
+  ArtRasters(const std::vector<ArtEntry>& entries, double density,
+             std::vector<std::string>* errors, std::function<void(const std::string&)> report = {});
+  ~ArtRasters();
+  ArtRasters(const ArtRasters&) = delete;
+  ArtRasters& operator=(const ArtRasters&) = delete;
+
+  const std::vector<ArtEntry>& entries() const { return entries_; }
+  /// Entry i's strip, handed over once done; the image that draws it takes it.
+  const std::shared_ptr<ArtRaster>& raster(size_t i) const { return rasters_[i]; }
+  /// Waits until entry i is rasterised (or has failed); whether it was built.
+  bool wait(size_t i) const;
   /// Waits until every SVG has been rasterised (or has failed).
   void finish() const;
 
@@ -67,13 +70,36 @@ class SdlArt : public Art {
   void rasterise(size_t i) const;
 
   std::vector<ArtEntry> entries_;
-  const double density_;  ///< that the background rasterises at: the fonts' at start
-  std::map<std::string, size_t> index_;
+  const double density_;
   std::vector<std::shared_ptr<ArtRaster>> rasters_;
-  std::vector<ImagePtr> images_;
   std::unique_ptr<Queue> queue_;
   std::function<void(const std::string&)> report_;
   std::thread worker_;
+};
+
+/// The app's art: every entry of the manifests, its SVG rasterised at its strip size times the
+/// pixel density with its label drawn in, and made a texture of `renderer`; an image drawn
+/// after the density changed is rasterised again at the fonts' new one. The first frame
+/// waits for its splash picture alone (see ArtRasters).
+class SdlArt : public Art {
+ public:
+  /// The art of rasters started earlier, at the density that `fonts` will have.
+  SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, std::unique_ptr<ArtRasters> rasters);
+  /// The art of `entries`, rasterised from now at the fonts' density; images that cannot be
+  /// built are left out (see ArtRasters for `errors` and `report`).
+  SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
+         std::vector<std::string>* errors, std::function<void(const std::string&)> report = {});
+  /// The image, once its SVG has been rasterised; null when there is no such image or it
+  /// could not be built.
+  ImagePtr image(const std::string& name) const override;
+  /// Waits until every SVG has been rasterised (or has failed).
+  void finish() const { rasters_->finish(); }
+
+ private:
+  std::map<std::string, size_t> index_;
+  std::vector<ImagePtr> images_;
+  /// Last, so that its thread has ended before the images go.
+  std::unique_ptr<ArtRasters> rasters_;
 };
 
 /// The SVG source of one entry; nothing, with `error` set, when it cannot be read or is no SVG.
