@@ -94,7 +94,7 @@ Drawing startDrawing(const Options& o) {
 }
 
 /// The frame loop. Returns the exit status.
-int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts,
+int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts, SdlArt& art,
               SdlDialog& dialog, FrameRecord& shown) {
   const Options& o = plan.options;
   std::ofstream trace;
@@ -129,6 +129,7 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts
         if (!renderer.savePng(file, &error)) status = fail(kUsageError, error);
       }
     renderer.present();
+    if (n == 0) art.releaseRest();  // the first frame is out: the rest of the art may come
     shown = std::move(rec);
     if (app.ended()) break;
     if (o.fast) {
@@ -158,7 +159,8 @@ int run(const Plan& plan) {
                                  (o.headless ? "" : " (no display? use --headless)"));
   }
   // The splash picture, which the first frame waits for, is rasterised while the fonts are
-  // looked up; a failure is still told in the order fonts, renderer, art.
+  // looked up, and the rest of the art after the first frame; a failure is still told in the
+  // order fonts, renderer, art.
   std::unique_ptr<SdlFonts> fonts;  // declared first: closed after the renderer that draws with it
   Drawing drawing = startDrawing(o);
   std::string error;
@@ -191,7 +193,8 @@ int run(const Plan& plan) {
   if (o.start) app.setStartOverride(app.screenId("precarga"), app.screenId(*o.start));
   if (o.preview) std::filesystem::remove(storage.dir() / kLocalCopy);  // an older preview's
   app.start();
-  if (!o.preview) return runFrames(plan, app, *renderer, *fonts, dialog, shown);
+  if (!o.preview) return runFrames(plan, app, *renderer, *fonts, art, dialog, shown);
+  art.releaseRest();
   PreviewHost host{[&] {
                      images.pump();
                      const FrameRecord rec = app.frame({});

@@ -62,6 +62,7 @@ struct ArtRasters::Queue {
   std::mutex mutex;
   std::condition_variable changed;
   size_t next = 0;  ///< the next entry in manifest order
+  bool released = false;  ///< whether the entries after the first may be rasterised
   bool stopping = false;
 };
 
@@ -170,7 +171,10 @@ void ArtRasters::run() {
   for (;;) {
     size_t i = 0;
     {
-      std::lock_guard lock(queue_->mutex);
+      std::unique_lock lock(queue_->mutex);
+      while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
+      if (queue_->next > 0)
+        queue_->changed.wait(lock, [&] { return queue_->released || queue_->stopping; });
       while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
       if (queue_->stopping || queue_->next == rasters_.size()) return;
       i = queue_->next;
@@ -207,7 +211,16 @@ bool ArtRasters::wait(size_t i) const {
   return rasters_[i]->built;
 }
 
-void ArtRasters::finish() const {
+void ArtRasters::releaseRest() {
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->released = true;
+  }
+  queue_->changed.notify_all();
+}
+
+void ArtRasters::finish() {
+  releaseRest();
   std::unique_lock lock(queue_->mutex);
   queue_->changed.wait(lock, [&] {
     return std::all_of(rasters_.begin(), rasters_.end(), [](const auto& r) { return r->done; });
@@ -226,7 +239,9 @@ SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, std::unique_ptr<Ar
 SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
                std::vector<std::string>* errors, std::function<void(const std::string&)> report)
     : SdlArt(renderer, fonts,
-             std::make_unique<ArtRasters>(entries, fonts.density(), errors, std::move(report))) {}
+             std::make_unique<ArtRasters>(entries, fonts.density(), errors, std::move(report))) {
+  rasters_->releaseRest();
+}
 
 ImagePtr SdlArt::image(const std::string& name) const {
   auto it = index_.find(name);

@@ -43,9 +43,11 @@ class ArtImage : public TexturedImage {
 };
 
 /// The SVGs of the art's entries, rasterised at `density` pixels a unit on a thread of their
-/// own in manifest order from the moment this is made, so that the start may rasterise the
-/// splash picture while it does other work (the fonts need not be open yet). An entry asked
-/// for before its turn is rasterised at once by the thread that asks.
+/// own in manifest order. The first entry, the start screen's splash (the manifests list it
+/// first), is rasterised from the moment this is made, so that the start may rasterise it
+/// while it does other work (the fonts need not be open yet); the others once releaseRest()
+/// is called, so that on a busy machine they take none of the first frame's time. An entry
+/// asked for before its turn is rasterised at once by the thread that asks.
 class ArtRasters {
  public:
   /// `errors` gets one line for each SVG that cannot be read or is no SVG, at once; `report`
@@ -61,8 +63,10 @@ class ArtRasters {
   const std::shared_ptr<ArtRaster>& raster(size_t i) const { return rasters_[i]; }
   /// Waits until entry i is rasterised (or has failed); whether it was built.
   bool wait(size_t i) const;
-  /// Waits until every SVG has been rasterised (or has failed).
-  void finish() const;
+  /// Lets the entries after the first be rasterised.
+  void releaseRest();
+  /// Releases the rest and waits until every SVG has been rasterised (or has failed).
+  void finish();
 
  private:
   struct Queue;
@@ -83,17 +87,19 @@ class ArtRasters {
 /// waits for its splash picture alone (see ArtRasters).
 class SdlArt : public Art {
  public:
-  /// The art of rasters started earlier, at the density that `fonts` will have.
+  /// The art of rasters started earlier, at the density that `fonts` will have; the rest of
+  /// them is rasterised once releaseRest() is called.
   SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, std::unique_ptr<ArtRasters> rasters);
-  /// The art of `entries`, rasterised from now at the fonts' density; images that cannot be
-  /// built are left out (see ArtRasters for `errors` and `report`).
+  /// The art of `entries`, all rasterised from now at the fonts' density; images that cannot
+  /// be built are left out (see ArtRasters for `errors` and `report`).
   SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<ArtEntry>& entries,
          std::vector<std::string>* errors, std::function<void(const std::string&)> report = {});
   /// The image, once its SVG has been rasterised; null when there is no such image or it
   /// could not be built.
   ImagePtr image(const std::string& name) const override;
+  void releaseRest() { rasters_->releaseRest(); }
   /// Waits until every SVG has been rasterised (or has failed).
-  void finish() const { rasters_->finish(); }
+  void finish() { rasters_->finish(); }
 
  private:
   std::map<std::string, size_t> index_;
