@@ -139,7 +139,7 @@ void Canvas::addText(double x, double y, std::string_view s, std::optional<doubl
   op.step = step;
   op.angle = angle;
   op.lines = TextLines(l.lines);
-  ops_.push_back(std::move(op));
+  ops_.emplace_back(std::move(op));
 }
 
 void Canvas::text(double x, double y, std::string_view s) {
@@ -178,11 +178,11 @@ void Canvas::image(const ImagePtr& img, int frame, double x, double y, double xs
   op.h = img->frameHeight() * yscale;
   op.tint = tint;
   op.alpha = alpha;
-  ops_.push_back(std::move(op));
+  ops_.emplace_back(std::move(op));
 }
 
 void Canvas::line(double x0, double x1, double y, Color from, Color to) {
-  ops_.push_back(LineOp{x0, x1, y, from, to});
+  ops_.emplace_back(LineOp{x0, x1, y, from, to});
 }
 
 std::vector<DrawOp> Canvas::takeOps() {

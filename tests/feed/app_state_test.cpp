@@ -31,7 +31,9 @@ TEST(AppState, TownTitleFollowsTheNameAndTheNick) {
     state.model.nick = s.nick;
     const std::string& title = state.townTitle(3);
     EXPECT_EQ(title, s.title);
-    if (s.kept) EXPECT_EQ(title.data(), before) << s.title;
+    if (s.kept) {
+      EXPECT_EQ(title.data(), before) << s.title;
+    }
     before = title.data();
   }
   EXPECT_EQ(state.townTitle(4), " ") << "each town has a title of its own";

@@ -102,7 +102,7 @@ class ScriptedHttp : public HttpClient {
   void finishAll() override {}  // the test decides when each reply comes
   /// Queues a reply for the next frame.
   void reply(RequestId id, bool complete, std::string body = "") {
-    pending.push_back({id, complete, std::move(body)});
+    pending.push_back({id, complete, std::move(body), nullptr});
   }
   /// Queues a complete reply with what the request's preparer made of `preparedFrom`.
   void replyPrepared(RequestId id, std::string body, const std::string& preparedFrom) {

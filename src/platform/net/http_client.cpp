@@ -79,7 +79,7 @@ struct CurlHttpClient::Impl {
     auto it = inFlight.find(easy);
     Transfer& t = *it->second;
     const std::string failure = transferFailure(easy, result, t.body);
-    auto e = std::make_unique<Ended>(Ended{HttpReply{t.id, failure.empty(), {}}, {}});
+    auto e = std::make_unique<Ended>(Ended{HttpReply{t.id, failure.empty(), {}, nullptr}, {}});
     report(easy, t.body.url, failure);
     if (e->reply.complete) {
       e->reply.body = std::move(t.body.bytes);
@@ -117,7 +117,7 @@ RequestId CurlHttpClient::getAndPrepare(const std::string& url, BodyPreparer pre
   CURL* easy = impl_->multi ? newTransfer(url, &transfer->body, impl_->limits) : nullptr;
   if (!easy || curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     if (easy) curl_easy_cleanup(easy);
-    impl_->failedAtStart.push_back({id, false, {}});
+    impl_->failedAtStart.push_back({id, false, {}, nullptr});
     return id;
   }
   impl_->inFlight.emplace(easy, std::move(transfer));
