@@ -163,7 +163,8 @@ void App::call(const Handler& h, Element& e) {
   if (h) h(e, *this);
 }
 
-void App::eachElement(const std::function<void(Element&)>& fn, Walk walk) {
+template <class Fn>
+void App::eachElement(Fn&& fn, Walk walk) {
   const size_t outer = walkAt_;
   for (walkAt_ = 0; walkAt_ < screen_.elements.size(); ++walkAt_) {
     if (walk == Walk::untilSwitch && switched()) break;

@@ -207,8 +207,10 @@ class App {
   enum class Walk { untilSwitch, all };
   /// Runs `fn` on the current screen's elements in order. The walk goes by index, since a
   /// handler may add elements; an untilSwitch walk stops as soon as a handler has asked for
-  /// another screen or ended the app, for the rest of the screen is discarded.
-  void eachElement(const std::function<void(Element&)>& fn, Walk walk = Walk::untilSwitch);
+  /// another screen or ended the app, for the rest of the screen is discarded. A template,
+  /// so that the walks of every frame call their handlers directly.
+  template <class Fn>
+  void eachElement(Fn&& fn, Walk walk = Walk::untilSwitch);
   /// Puts `e` into the screen at `at` and runs its create handler.
   Element& place(size_t at, Element e);
   void runTimers();
