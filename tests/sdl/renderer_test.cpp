@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "offscreen.h"
+#include "platform/budgets.h"
 #include "platform/runtime.h"
 #include "platform/sdl/textured_image.h"
 #include "support/fakes.h"
@@ -354,6 +355,43 @@ TEST(SdlRenderer, OnlyWhatCanReachTheDisplayIsCopied) {
     rec.viewTop = 1000;
     rec.ops = canvas.takeOps();
     EXPECT_EQ(copiesOf(off, rec).size(), c.copies) << c.what;
+  }
+}
+
+TEST(SdlRenderer, VisiblePartsOfLongLinesAreForgottenTwoFramesAfterTheyWereLastDrawn) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  // Frames of long lines, each line its own text: more lines than are remembered, then one
+  // other line, then another.
+  auto frameOf = [&](int first, int count) {
+    canvas.takeOps();
+    for (int i = first; i < first + count; ++i)
+      canvas.text(16, 100, std::to_string(i) + std::string(kWholeLineBytes, 'x'));
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.ops = canvas.takeOps();
+    return rec;
+  };
+  const int many = static_cast<int>(kRememberedLineParts) + 40;
+  const FrameRecord full = frameOf(0, many), other = frameOf(many, 1),
+                    another = frameOf(many + 1, 1);
+  struct Step {
+    const char* what;
+    const FrameRecord& rec;
+    size_t remembered;
+  };
+  const Step steps[] = {
+      {"more lines than are remembered, all drawn in this frame", full, size_t(many)},
+      {"those of the last frame are kept", other, size_t(many) + 1},
+      {"those not drawn in this frame or the last go", another, 2},
+      {"the same lines again are found remembered", another, 2},
+      {"filled again: the line not drawn for two frames goes", full, size_t(many) + 1},
+      {"a later frame sweeps again", other, size_t(many) + 1},
+  };
+  for (const Step& s : steps) {
+    off.renderer->draw(s.rec, *off.fonts);
+    EXPECT_EQ(off.renderer->rememberedLineParts(), s.remembered) << s.what;
   }
 }
 

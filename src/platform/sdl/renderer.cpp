@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -91,23 +92,39 @@ bool clipAxis(CopyAxis& a, double limit) {
   return true;
 }
 
+/// The pieces of one axis of a copy, held in place (axisPieces says why three do).
+struct AxisPieces {
+  std::array<CopyAxis, 3> piece;
+  int count = 0;
+  const CopyAxis* begin() const { return piece.data(); }
+  const CopyAxis* end() const { return piece.data() + count; }
+  void add(const CopyAxis& a) { piece[static_cast<size_t>(count++)] = a; }
+};
+
 /// The pieces in which one axis of a copy that reaches past the display is drawn. The
 /// software renderer scales a copy through a surface of its full size, which for a picture
 /// drawn larger than its texture is many times the display, every frame: the copy is cut to
 /// the texels that show. Where one texel is larger than the display (a huge scale), each of
 /// the few texels that show is drawn alone and cut to the display, which changes nothing of
-/// what it shows, since a texel is one colour.
-std::vector<CopyAxis> axisPieces(CopyAxis a, double limit) {
-  if (a.pos >= 0 && a.pos + a.len <= limit) return {a};
-  if (!clipAxis(a, limit)) return {};
+/// what it shows, since a texel is one colour. Texels at least the display wide reach it two
+/// at most, and a third only by rounding at its edges, so three pieces always do.
+AxisPieces axisPieces(CopyAxis a, double limit) {
+  AxisPieces pieces;
+  if (a.pos >= 0 && a.pos + a.len <= limit) {
+    pieces.add(a);
+    return pieces;
+  }
+  if (!clipAxis(a, limit)) return pieces;
   const double scale = a.len / a.count;
-  if (scale < limit) return {a};
-  std::vector<CopyAxis> pieces;
-  for (int k = 0; k < a.count; ++k) {
+  if (scale < limit) {
+    pieces.add(a);
+    return pieces;
+  }
+  for (int k = 0; k < a.count && pieces.count < static_cast<int>(pieces.piece.size()); ++k) {
     const double from = std::max(0.0, a.pos + k * scale);
     const double to = std::min(limit, a.pos + (k + 1) * scale);
     const int texel = a.first + (a.flipped ? a.count - 1 - k : k);
-    if (to > from) pieces.push_back({texel, 1, from, to - from, a.flipped});
+    if (to > from) pieces.add({texel, 1, from, to - from, a.flipped});
   }
   return pieces;
 }
@@ -179,6 +196,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scal
 void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   fonts_ = &fonts;
   ++frame_;
+  // Neither changes while a frame is drawn: read once for all its texts.
+  float unused = 1;
+  SDL_RenderGetScale(renderer_, &scale_, &unused);
+  for (int f = 0; f < kFontCount; ++f)
+    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts.face(static_cast<FontId>(f)));
   texts_->nextFrame();
   rotated_->nextFrame();
   if (rec.fill) {
@@ -237,8 +259,12 @@ const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
   const PartKey key{&text, font, std::lround(x), level ? 0 : std::lround(y), dx, dy};
   auto it = visibleParts_.find(key);
   if (it == visibleParts_.end()) {
-    if (visibleParts_.size() >= kRememberedLineParts)
+    // Once swept in a frame, the map holds only parts of this frame and the last: a second
+    // sweep in the same frame would find nothing to forget.
+    if (visibleParts_.size() >= kRememberedLineParts && sweptIn_ != frame_) {
+      sweptIn_ = frame_;
       std::erase_if(visibleParts_, [&](const auto& p) { return p.second.lastFrame + 1 < frame_; });
+    }
     auto [part, skipped] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
     it = visibleParts_.emplace(key, VisiblePart{std::move(part), skipped, frame_, lines}).first;
   }
@@ -251,9 +277,7 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
   const bool level = op.angle == 0;
   const double rad = op.angle * std::numbers::pi / 180;
   const double sn = level ? 0 : std::sin(rad), cs = level ? 1 : std::cos(rad);
-  const double lineHeight = TTF_FontHeight(fonts_->face(op.font));
-  float scale = 1, unused = 1;
-  SDL_RenderGetScale(renderer_, &scale, &unused);
+  const double lineHeight = fontHeights_[static_cast<size_t>(op.font)];
   const double top = op.y - viewTop;
   // Level lines run down the display in order: those above it are skipped at once and the
   // first below it ends the text, so a long wrapped text costs only what shows.
@@ -281,8 +305,8 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     // output, so that its glyphs land on the pixels they were rasterised for.
     double left = x + offset * cs, y0 = y - offset * sn;
     if (level) {
-      left = std::round(left * scale) / scale;
-      y0 = std::round(y0 * scale) / scale;
+      left = std::round(left * scale_) / scale_;
+      y0 = std::round(y0 * scale_) / scale_;
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y0),
                         static_cast<float>(t.w / density_), static_cast<float>(t.h / density_)};

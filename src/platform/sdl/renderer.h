@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,9 @@ class SdlRenderer {
   /// Called before every texture copy of draw() while set; the benchmark's floor uses it.
   void observeCopies(std::function<void(const Copy&)> observer) { observer_ = std::move(observer); }
 
+  /// How many long lines' visible parts are remembered now.
+  size_t rememberedLineParts() const { return visibleParts_.size(); }
+
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* sdlWindow() const { return window_; }
   /// The offscreen picture; null for a window.
@@ -107,8 +111,11 @@ class SdlRenderer {
   size_t turnShare_ = 0;
   std::function<void(const Copy&)> observer_;
   std::map<PartKey, VisiblePart> visibleParts_;
+  long long sweptIn_ = -1;  ///< the frame in which visibleParts_ was last swept
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
   long long frame_ = 0;
+  float scale_ = 1;  ///< the renderer's output scale, read at the start of each frame
+  std::array<double, kFontCount> fontHeights_{};  ///< of the faces, read at each frame's start
 };
 
 }  // namespace tc
