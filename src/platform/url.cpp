@@ -51,7 +51,7 @@ std::optional<WebUrl> parseWebUrl(const std::string& text) {
   return w;
 }
 
-std::optional<std::string> webLink(std::string_view text) {
+std::optional<WebLink> webLink(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
   const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return std::nullopt;
@@ -67,8 +67,9 @@ std::optional<std::string> webLink(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
-  if (!parseWebUrl(out)) return std::nullopt;
-  return out;
+  std::optional<WebUrl> parts = parseWebUrl(out);
+  if (!parts) return std::nullopt;
+  return WebLink{std::move(out), std::move(*parts)};
 }
 
 }  // namespace tc

@@ -15,16 +15,23 @@ struct WebUrl {
   int port = 0;        ///< 0 when the URL gives none
   bool hasQuery = false;
   bool hasFragment = false;
+  bool https() const { return scheme == "https"; }
 };
 
 /// `text` as an absolute http or https URL with a host, or nothing (another scheme, no host,
 /// a port outside 1 to 65535, blanks or control characters).
 std::optional<WebUrl> parseWebUrl(const std::string& text);
 
+/// A link of the feed as the app asks for it or hands it to the browser, and its parts.
+struct WebLink {
+  std::string text;
+  WebUrl parts;
+};
+
 /// A link of the feed as the app asks for it or hands it to the browser: the blanks around it
 /// dropped (publishers leave them at the end of a line), blanks and bytes outside ASCII inside
 /// it percent-encoded. Nothing when what is left is not an http or https URL with a host, or
 /// holds a control character.
-std::optional<std::string> webLink(std::string_view text);
+std::optional<WebLink> webLink(std::string_view text);
 
 }  // namespace tc

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/net/transfer.h"
 #include "platform/sdl/textured_image.h"
 #include "fault/pictures.h"
 #include "support/feed_server.h"
@@ -144,6 +145,35 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
     EXPECT_TRUE(line->starts_with(start)) << *line;
     EXPECT_NE(line->find(reason), std::string::npos) << *line;
   }
+}
+
+/// A picture asked for over https follows redirects that stay on https, and none down to
+/// plain http, where it could be read and changed on the way.
+TEST_F(ImageLoaderTest, AnHttpsPictureIsNeverRedirectedToPlainHttp) {
+  root.write("p.png", savedPicture(30, 20, false, root.path()));
+  const test::TestCertificates certificates;
+  test::FeedServer plain(root.path());
+  test::FeedServer tls(root.path(),
+                       {"/to-http=redirect:" + plain.url("/p.png"), "/to-https=redirect:/p.png"},
+                       certificates.server());
+  trustCaFile(certificates.ca().string());
+  std::vector<std::string> reasons;
+  std::mutex mutex;
+  RemoteImageOptions options;
+  options.refused = [&](const std::string&, const std::string& reason) {
+    std::lock_guard lock(mutex);
+    reasons.push_back(reason);
+  };
+  RemoteImageLoader loader(renderer, options);
+  const ImagePtr kept = loader.load(tls.url("/to-https"), "kept", {});
+  const ImagePtr refused = loader.load(tls.url("/to-http"), "refused", {});
+  loader.finishAll();
+  trustCaFile("");
+  EXPECT_EQ(kept->frameWidth(), 30);
+  EXPECT_EQ(refused->frameWidth(), 0);
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_NE(reasons[0].find("(redirected to " + plain.url("/p.png") + ")"), std::string::npos)
+      << reasons[0];
 }
 
 TEST_F(ImageLoaderTest, LargePicturesShowAtTheirSizeFromTexturesOfTheDisplaysSize) {

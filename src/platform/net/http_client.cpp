@@ -7,9 +7,11 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
+#include "platform/url.h"
 
 namespace tc {
 
@@ -114,7 +116,10 @@ RequestId CurlHttpClient::getAndPrepare(const std::string& url, BodyPreparer pre
   auto transfer = std::make_unique<Impl::Transfer>();
   transfer->id = id;
   transfer->prepare = std::move(prepare);
-  CURL* easy = impl_->multi ? newTransfer(url, &transfer->body, impl_->limits) : nullptr;
+  const std::optional<WebUrl> parts = parseWebUrl(url);
+  CURL* easy = impl_->multi
+                   ? newTransfer(url, parts && parts->https(), &transfer->body, impl_->limits)
+                   : nullptr;
   if (!easy || curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     if (easy) curl_easy_cleanup(easy);
     impl_->failedAtStart.push_back({id, false, {}, nullptr});

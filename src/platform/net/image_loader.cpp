@@ -79,8 +79,8 @@ void reportToStderr(const std::string& link, const std::string& reason) {
 /// What a picture transfer adds to the rules of every download: HTTP/2 over TLS, where a
 /// transfer waits for a connection that can carry several pictures at once rather than
 /// opening one of its own. Plain HTTP cannot, so its transfers never wait.
-bool setPictureOptions(CURL* easy, const std::string& url) {
-  const long wait = url.starts_with("https:") ? 1 : 0;
+bool setPictureOptions(CURL* easy, bool https) {
+  const long wait = https ? 1 : 0;
   return curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_2TLS}) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PIPEWAIT, wait) == CURLE_OK;
 }
@@ -293,13 +293,13 @@ struct RemoteImageLoader::Impl {
 
   void begin(Job job) {
     auto download = std::make_unique<Download>(Download{std::move(job), {}});
-    const std::optional<std::string> link = pictureUrl(download->job.url);
+    const std::optional<WebLink> link = pictureUrl(download->job.url);
     if (!link) return fail(download->job, "not an http or https link");
     download->body.limit = kMaxPictureBytes;
     TransferLimits time;
     time.total = options.transferLimit;  // a slow link ends and frees its place
-    CURL* easy = newTransfer(*link, &download->body, time);
-    if (!easy || !setPictureOptions(easy, *link) ||
+    CURL* easy = newTransfer(link->text, link->parts.https(), &download->body, time);
+    if (!easy || !setPictureOptions(easy, link->parts.https()) ||
         curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
       fail(download->job, "the transfer could not start");

@@ -1,11 +1,9 @@
 #include "platform/net/picture_link.h"
 
-#include "platform/url.h"
-
 namespace tc {
 
-std::optional<std::string> pictureUrl(const std::string& link) {
-  if (std::optional<std::string> url = webLink(link)) return url;
+std::optional<WebLink> pictureUrl(const std::string& link) {
+  if (std::optional<WebLink> url = webLink(link)) return url;
   // A link without a scheme is taken as http, as libcurl takes it for a transfer.
   if (link.find("://") == std::string::npos) return webLink("http://" + link);
   return std::nullopt;

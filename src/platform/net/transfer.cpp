@@ -2,9 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <optional>
-
-#include "platform/url.h"
 
 namespace tc {
 namespace {
@@ -34,10 +31,7 @@ std::string& caFile() {
 
 /// The schemes that a redirect may go to: never from https down to plain http, where the
 /// reply could be read and changed on the way.
-const char* redirectSchemes(const std::string& url) {
-  const std::optional<WebUrl> w = parseWebUrl(url);
-  return w && w->scheme == "https" ? "https" : "http,https";
-}
+const char* redirectSchemes(bool https) { return https ? "https" : "http,https"; }
 
 /// Adds the private CA of --ca-file. libcurl keeps its CA folder (the system's certificates,
 /// /etc/ssl/certs on Debian) while the file takes the place of its bundle, so both are trusted.
@@ -54,14 +48,15 @@ void initCurl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* newTransfer(const std::string& url, BodyBuffer* body, const TransferLimits& limits) {
+CURL* newTransfer(const std::string& url, bool https, BodyBuffer* body,
+                  const TransferLimits& limits) {
   CURL* easy = curl_easy_init();
   if (!easy) return nullptr;
   body->url = url;
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, body->error) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(url)) ==
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(https)) ==
                 CURLE_OK &&
             setTrust(easy) &&
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
