@@ -104,9 +104,7 @@ DecodeResult readFrame(GifFileType* gif, int transparent, const PictureLimits& l
     reducer.addRow(std::uint32_t(f.Top) + y, rgba.data(), std::uint32_t(f.Width),
                    std::uint32_t(f.Left));
   }
-  return {DecodedPicture{std::uint32_t(width), std::uint32_t(height), size.width, size.height,
-                         reducer.finish()},
-          {}};
+  return decoded(std::uint32_t(width), std::uint32_t(height), reducer);
 }
 
 }  // namespace

@@ -130,7 +130,6 @@ bool run(JpegDecode& d, std::string_view bytes) {
     if (d.cmyk) cmykToRgba(d.row.data(), w);
     d.reducer->addRow(y, d.row.data(), w);
   }
-  d.size = {std::min(d.size.width, w), std::min(d.size.height, h)};
   return true;
 }
 
@@ -146,8 +145,7 @@ DecodeResult decodeJpeg(std::string_view bytes, const PictureLimits& limits) {
   d.errors.output_message = ignoreOutput;
   d.progress.progress_monitor = onProgress;
   if (!run(d, bytes)) return refused(d.error);
-  return {DecodedPicture{d.width, d.height, d.size.width, d.size.height, d.reducer->finish()},
-          {}};
+  return decoded(d.width, d.height, *d.reducer);
 }
 
 }  // namespace tc

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/net/picture_reducer.h"
+
 namespace tc {
 
 std::optional<PictureFormat> sniffPictureFormat(std::string_view bytes) {
@@ -54,5 +56,11 @@ PixelSize reducedSize(std::uint32_t width, std::uint32_t height, const PictureLi
 }
 
 DecodeResult refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+DecodeResult decoded(std::uint32_t width, std::uint32_t height, PictureReducer& reducer) {
+  return {DecodedPicture{width, height, reducer.pixelWidth(), reducer.pixelHeight(),
+                         reducer.finish()},
+          {}};
+}
 
 }  // namespace tc

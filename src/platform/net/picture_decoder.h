@@ -74,4 +74,10 @@ PixelSize reducedSize(std::uint32_t width, std::uint32_t height, const PictureLi
 
 DecodeResult refused(std::string reason);
 
+class PictureReducer;
+
+/// The picture whose header declares width x height, its pixels what `reducer` made of the
+/// rows it was given.
+DecodeResult decoded(std::uint32_t width, std::uint32_t height, PictureReducer& reducer);
+
 }  // namespace tc

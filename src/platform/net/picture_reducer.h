@@ -20,6 +20,8 @@ class PictureReducer {
               std::uint32_t x0 = 0, std::uint32_t dx = 1);
   /// The output, ARGB8888 row after row; pixels that no source pixel reached are transparent.
   std::vector<std::uint32_t> finish();
+  std::uint32_t pixelWidth() const { return pixelWidth_; }
+  std::uint32_t pixelHeight() const { return pixelHeight_; }
 
  private:
   void flushRow(std::uint32_t row);

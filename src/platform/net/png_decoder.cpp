@@ -111,8 +111,7 @@ DecodeResult decodePng(std::string_view bytes, const PictureLimits& limits) {
   if (d.png) d.info = png_create_info_struct(d.png);
   if (!d.info) return refused("out of memory");
   if (!run(d)) return refused(d.error);
-  return {DecodedPicture{d.width, d.height, d.size.width, d.size.height, d.reducer->finish()},
-          {}};
+  return decoded(d.width, d.height, *d.reducer);
 }
 
 }  // namespace tc
