@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,14 @@ std::string_view trim(std::string_view s) {
   const size_t first = s.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+/// Where the line at the start of `raw` ends: at its first CR or LF, or npos. One pass over
+/// the bytes, where find_first_of would search its set of two for each of them.
+size_t lineEnd(std::string_view raw) {
+  const auto end =
+      std::find_if(raw.begin(), raw.end(), [](char c) { return c == '\r' || c == '\n'; });
+  return end == raw.end() ? std::string_view::npos : static_cast<size_t>(end - raw.begin());
 }
 
 /// The characters that Windows puts at 0x80 to 0x9F; 0xFFFD where it puts none.
@@ -87,7 +96,7 @@ void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {
   std::map<std::string, std::string>* section = nullptr;
   std::string sectionName;
   for (int number = 1; !raw.empty(); ++number) {
-    const size_t end = raw.find_first_of("\r\n");
+    const size_t end = lineEnd(raw);
     const std::string_view bytes = raw.substr(0, end);
     raw.remove_prefix(end == std::string_view::npos ? raw.size() : end);
     if (raw.starts_with("\r\n")) raw.remove_prefix(2);
