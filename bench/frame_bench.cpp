@@ -365,6 +365,62 @@ void scrolledScreen(const std::string& arm, const std::string& feed, const std::
                                            [](double ms) { return ms > kBudgetMs; })));
 }
 
+/// Whether rotated text `op`, its view top taken off, reaches the display: as the renderer
+/// decides whether to draw it.
+bool rotatedOnDisplay(const TextOp& op, double viewTop, const SdlFonts& fonts) {
+  const double h = op.lines[op.lines.size() - 1].dy + TTF_FontHeight(fonts.face(op.font));
+  const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
+  const double x = op.x + b.dx, y = op.y - viewTop + b.dy;
+  return x < kContentWidth && y < kDisplayHeight && x + b.w > 0 && y + b.h > 0;
+}
+
+/// The same sweep at 30 frames a second, one draw a frame as the host makes it: for each
+/// rotated text, the frames from the first in which it reaches the display to the first in
+/// which it shows. A text that never shows counts the frames it was on the display.
+void rotatedWaits(const std::string& arm, const std::string& feed, const std::string& screen,
+                  double bottom, const test::FeedServer& server) {
+  constexpr double kStep = 40;
+  Stage stage(feed, server, screen);
+  struct Wait {
+    int from = -1, shown = -1, last = -1;
+  };
+  // A text by its layout, angle and place in the content, which stay while it scrolls.
+  std::map<std::tuple<const void*, double, double, double>, Wait> waits;
+  std::set<const TextOp*> drawn;
+  stage.renderer->observeCopies([&](const SdlRenderer::Copy& c) { drawn.insert(c.text); });
+  std::vector<double> frames;
+  FramePacer pacer(kFrameRate);
+  int n = 0;
+  for (double top = 0; top <= bottom; top += kStep, ++n) {
+    stage.app->setViewTop(top);
+    drawn.clear();
+    const auto t0 = Clock::now();
+    const FrameRecord rec = stage.frame();
+    frames.push_back(msSince(t0));
+    for (const DrawOp& op : rec.ops) {
+      const auto* text = std::get_if<TextOp>(&op);
+      if (!text || text->angle == 0 || text->lines.empty() ||
+          !rotatedOnDisplay(*text, rec.viewTop, *stage.fonts))
+        continue;
+      Wait& w = waits[{text->lines.identity(), text->angle, text->x, text->y}];
+      if (w.from < 0) w.from = n;
+      w.last = n;
+      if (w.shown < 0 && drawn.count(text)) w.shown = n;
+    }
+    pacer.wait();
+  }
+  stage.renderer->observeCopies(nullptr);
+  int longest = 0, unshown = 0;
+  for (const auto& [text, w] : waits) {
+    longest = std::max(longest, w.shown >= 0 ? w.shown - w.from : w.last - w.from + 1);
+    unshown += w.shown < 0;
+  }
+  report(arm, "rotated_texts", static_cast<double>(waits.size()));
+  report(arm, "frames_to_show_max", longest);
+  report(arm, "never_shown", unshown);
+  report(arm, "paced_max_ms", *std::max_element(frames.begin(), frames.end()));
+}
+
 // ---- Large pictures arriving at real pace ----
 
 /// A publisher folder with the demo feed whose 39 links point to JPEG pictures of 4000 x 3000.
@@ -566,7 +622,11 @@ std::vector<std::pair<std::string, Arm>> arms() {
         kMagazineBottom);
   swept("magazine_110x30kb", [] { return magazine(30 << 10, {""}, false); }, "notisias_semanales2",
         kMagazineBottom);
-  swept("magazine_rotated_30kb", rotatedMagazine, "notisias_semanales2", kMagazineBottom);
+  out.emplace_back("magazine_rotated_30kb", [=](const std::string& n,
+                                                const test::FeedServer& demo) {
+    scrolledScreen(n, rotatedMagazine(), "notisias_semanales2", kMagazineBottom, demo);
+    rotatedWaits(n, rotatedMagazine(), "notisias_semanales2", kMagazineBottom, demo);
+  });
   swept("forecast_towns_100kb", longTownNames, "clima_hoy", kListBottom);
   out.emplace_back("menu_towns_100kb", [](const std::string& n, const test::FeedServer& demo) {
     stillScreen(n, longTownNames(), "Menu", demo);

@@ -310,7 +310,7 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y0),
                         static_cast<float>(t.w / density_), static_cast<float>(t.h / density_)};
-    copy({t.texture, std::nullopt, dst, -op.angle, {0, 0}, SDL_FLIP_NONE, !level});
+    copy({t.texture, std::nullopt, dst, -op.angle, {0, 0}, SDL_FLIP_NONE, !level, &op});
   }
 }
 
@@ -335,7 +335,7 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   if (!e->texture) return;  // its lines are still being turned
   const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(top + e->dy), e->w,
                       e->h};
-  copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
+  copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false, &op});
 }
 
 SDL_Texture* SdlRenderer::gradient(Color from, Color to, int width) {

@@ -63,6 +63,8 @@ class SdlRenderer {
     SDL_FPoint pivot{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     bool turned = false;  ///< made with SDL_RenderCopyExF
+    /// The text op that the copy draws; null for images and lines.
+    const TextOp* text = nullptr;
   };
   /// Called before every texture copy of draw() while set; the benchmark's floor uses it.
   void observeCopies(std::function<void(const Copy&)> observer) { observer_ = std::move(observer); }
