@@ -218,7 +218,7 @@ struct Stage {
     initSdl();
     std::string error;
     renderer = SdlRenderer::offscreen(&error);
-    if (renderer) renderer->setTurnShare(kTurnedPixelsPerFrame);  // as at real pace
+    if (renderer) renderer->setTurnInBackground(true);  // as at real pace
     fonts = SdlFonts::open(&error);
     if (!renderer || !fonts) {
       std::cerr << "tarvik_bench: " << error << "\n";

@@ -28,7 +28,6 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/pacer.h"
-#include "platform/budgets.h"
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
 #include "platform/trace.h"
@@ -169,7 +168,7 @@ int run(const Plan& plan) {
   if (!drawing.error.empty()) return fail(kStartError, drawing.error);
   std::unique_ptr<SdlRenderer>& renderer = drawing.renderer;
   // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
-  if (!o.fast) renderer->setTurnShare(kTurnedPixelsPerFrame);
+  renderer->setTurnInBackground(!o.fast);
   fonts->setDensity(renderer->density());
   SdlArt art(renderer->sdl(), *fonts, std::move(drawing.rasters));
   renderer->setIcon(drawing.artEntries, *fonts);

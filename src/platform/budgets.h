@@ -60,10 +60,10 @@ inline constexpr std::size_t kTextCacheBytes = 48u << 20;
 /// Those drawn in the last two frames stay whatever they take.
 inline constexpr std::size_t kRotatedTextBytes = 32u << 20;
 
-/// Pixels of rotated lines (of their turned bounds) turned in one frame at real pace, about a
-/// millisecond of work: a text of hundreds of lines shows once its last share is turned,
-/// instead of stalling the frame it first shows in.
-inline constexpr std::size_t kTurnedPixelsPerFrame = 1u << 20;
+/// Bytes of rotated texts' turned pictures uploaded as textures in one frame, when they are
+/// turned in the background: about a millisecond of copying, so that the picture of a long
+/// text, megabytes at a high density, goes up over a few frames instead of stalling one.
+inline constexpr std::size_t kTurnedUploadBytesPerFrame = 4u << 20;
 
 /// Word widths cached per face before the cache is emptied and starts again: a feed may
 /// hold any number of distinct words.

@@ -10,6 +10,11 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+/// The colour as one number, 0xRRGGBB.
+constexpr std::uint32_t packedRgb(Color c) {
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
 inline constexpr Color kWhite{0xFF, 0xFF, 0xFF};
 inline constexpr Color kBlack{0x00, 0x00, 0x00};
 inline constexpr Color kYellow{0xFF, 0xFF, 0x00};

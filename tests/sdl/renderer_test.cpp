@@ -454,39 +454,80 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
 }
 
-// At real pace a rotated text of many lines is turned a frame's share at a time: it shows
-// only once whole, with the pixels it has when turned at once.
-TEST(SdlRenderer, ARotatedTextTurnedInSharesShowsWholeWithTheSamePixels) {
+/// 300 lines of 470 units turned by 90 degrees: a picture of more than a frame's upload.
+std::string longTurnedText() {
   std::string text;
-  for (int i = 0; i < 30; ++i) text += "renglón " + std::to_string(i) + "#";
-  auto picture = [&](size_t share, int* frames) {
+  for (int i = 0; i < 300; ++i) text += "renglón " + std::to_string(i) + " de un texto girado#";
+  return text;
+}
+
+TextOp turnedOp(Canvas& canvas, const std::string& text) {
+  canvas.takeOps();
+  canvas.setColor(kYellow);
+  canvas.textRotated(0, 700, text, 90, 8, 470);
+  return std::get<TextOp>(canvas.takeOps().front());
+}
+
+// At real pace a rotated text is turned on a thread of its own and its picture uploaded a
+// share a frame: no frame waits for it, and it shows only once whole, with the pixels it has
+// when turned at once.
+TEST(SdlRenderer, ARotatedTextTurnedInTheBackgroundShowsWholeWithTheSamePixels) {
+  const std::string text = longTurnedText();
+  auto picture = [&](bool background, int* frames) {
     test::Offscreen off;
     std::vector<Uint32> pixels;
     if (!off.ready()) return pixels;
-    off.renderer->setTurnShare(share);
+    off.renderer->setTurnInBackground(background);
     Canvas canvas(*off.fonts);
-    for (*frames = 1; *frames < 200; ++*frames) {
-      canvas.setColor(kYellow);
-      canvas.textRotated(200, 500, text, 45, 4, 200);
+    for (*frames = 1; *frames < 2000; ++*frames) {
       FrameRecord rec;
       rec.fill = kBlack;
-      rec.ops = canvas.takeOps();
+      rec.ops = {turnedOp(canvas, text)};
       if (!copiesOf(off, rec).empty()) break;
-      EXPECT_EQ(off.inkIn(0, 0, 480, 800), 0) << "half turned in frame " << *frames;
+      EXPECT_EQ(off.inkIn(0, 0, 480, 800), 0) << "half shown in frame " << *frames;
+      SDL_Delay(2);
     }
+    EXPECT_GT(off.inkIn(0, 0, 480, 800), 0) << "shown in frame " << *frames;
     const SDL_Surface* s = off.renderer->surface();
     const auto* p = static_cast<const Uint32*>(s->pixels);
     pixels.assign(p, p + s->h * s->pitch / 4);
     return pixels;
   };
-  int shared = 0, whole = 0;
-  const std::vector<Uint32> inShares = picture(20000, &shared);
-  const std::vector<Uint32> atOnce = picture(0, &whole);
+  int aside = 0, whole = 0;
+  const std::vector<Uint32> turnedAside = picture(true, &aside);
+  const std::vector<Uint32> atOnce = picture(false, &whole);
   ASSERT_FALSE(atOnce.empty());
   EXPECT_EQ(whole, 1);
-  EXPECT_GT(shared, 5);
-  EXPECT_LT(shared, 200);
-  EXPECT_TRUE(inShares == atOnce);
+  // Queued in frame 1, taken up in frame 2 at the earliest and uploaded in two shares.
+  EXPECT_GT(aside, 2);
+  EXPECT_LT(aside, 2000);
+  EXPECT_TRUE(turnedAside == atOnce);
+}
+
+// A text dropped from the cache while it is turned stops being turned; drawn again, it comes
+// back whole, and so do the texts queued after it.
+TEST(SdlRenderer, ARotatedTextDroppedWhileTurnedShowsWhenDrawnAgain) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  RotatedTexts texts(off.renderer->sdl(), 1, 1, true);  // keeps only the last two frames'
+  Canvas canvas(*off.fonts);
+  const TextOp longText = turnedOp(canvas, longTurnedText());
+  const TextOp shortText = turnedOp(canvas, "corto#girado");
+  texts.nextFrame();
+  EXPECT_EQ(texts.get(*off.fonts, longText)->texture, nullptr);
+  for (int i = 0; i < 3; ++i) texts.nextFrame();
+  texts.get(*off.fonts, shortText);
+  EXPECT_EQ(texts.size(), 1u);
+  auto shows = [&](const TextOp& op) {
+    for (int i = 0; i < 2000; ++i, SDL_Delay(2)) {
+      texts.nextFrame();
+      const RotatedTexts::Entry* e = texts.get(*off.fonts, op);
+      if (e && e->texture) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows(shortText));
+  EXPECT_TRUE(shows(longText));
 }
 
 // A text whose turned lines would take too large a texture, such as one word of thousands of

@@ -28,6 +28,10 @@ constexpr FaceChoice kFaces[kFontCount] = {
     {"DejaVu Serif", ":style=Book", 16},
 };
 
+/// A point is a pixel at 72 dots an inch: at 72 times the density, a face of n points has
+/// glyphs of n times the density in pixels.
+unsigned dotsPerInch(double density) { return static_cast<unsigned>(std::lround(72 * density)); }
+
 
 }  // namespace
 
@@ -72,6 +76,7 @@ std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
     }
     fonts->faces_[i] = f;
     fonts->renderFaces_[i] = r;
+    fonts->files_[i] = file;
   }
   return fonts;
 }
@@ -85,10 +90,14 @@ SdlFonts::~SdlFonts() {
 void SdlFonts::setDensity(double density) {
   if (density == density_) return;
   density_ = density;
-  // A point is a pixel at 72 dots an inch: at 72 times the density, a face of n points has
-  // glyphs of n times the density in pixels.
-  const auto dpi = static_cast<unsigned>(std::lround(72 * density));
+  const unsigned dpi = dotsPerInch(density);
   for (int i = 0; i < kFontCount; ++i) TTF_SetFontSizeDPI(renderFaces_[i], kFaces[i].size, dpi, dpi);
+}
+
+TTF_Font* SdlFonts::openRenderFace(FontId font, double density) const {
+  const int i = static_cast<int>(font);
+  const unsigned dpi = dotsPerInch(density);
+  return TTF_OpenFontDPI(files_[i].c_str(), kFaces[i].size, dpi, dpi);
 }
 
 double SdlFonts::width(FontId font, std::string_view line) const {

@@ -27,6 +27,10 @@ class SdlFonts : public FontMetrics {
   TTF_Font* face(FontId font) const { return faces_[static_cast<int>(font)]; }
   /// The face at the pixel density set last: its glyphs are density times their size in units.
   TTF_Font* renderFace(FontId font) const { return renderFaces_[static_cast<int>(font)]; }
+  /// A face of its own like renderFace(font) at `density` pixels a unit, for another thread
+  /// to draw with; null when it cannot be opened. The caller closes it, and opens and closes
+  /// faces on one thread only: FreeType opens and closes faces one at a time.
+  TTF_Font* openRenderFace(FontId font, double density) const;
   /// Pixels per unit that renderFace() rasterises at.
   void setDensity(double density);
   double density() const { return density_; }
@@ -34,6 +38,7 @@ class SdlFonts : public FontMetrics {
  private:
   SdlFonts() = default;
   std::array<TTF_Font*, kFontCount> faces_{}, renderFaces_{};
+  std::array<std::string, kFontCount> files_;
   double density_ = 1;
   mutable std::array<std::unordered_map<std::string, int>, kFontCount> widths_;
 };

@@ -23,7 +23,6 @@ constexpr int kLogicalWidth = static_cast<int>(kContentWidth);
 constexpr int kLogicalHeight = static_cast<int>(kDisplayHeight);
 
 SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
-Uint32 packed(Color c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -139,7 +138,7 @@ bool onDisplay(double x, double y, double w, double h) {
 SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
     : window_(w), surface_(s), renderer_(r),
       texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
-      rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes)) {
+      rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes, density_, false)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
@@ -327,19 +326,19 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
   const double top = op.y - viewTop;
   if (!onDisplay(op.x + b.dx, top + b.dy, b.w, b.h)) return;
-  const RotatedTexts::Entry* e = rotated_->get(face, fonts_->renderFace(op.font), density_, op);
+  const RotatedTexts::Entry* e = rotated_->get(*fonts_, op);
   if (!e) {
     drawLines(op, viewTop);
     return;
   }
-  if (!e->texture) return;  // its lines are still being turned
+  if (!e->texture) return;  // still being turned or uploaded
   const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(top + e->dy), e->w,
                       e->h};
   copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false, &op});
 }
 
 SDL_Texture* SdlRenderer::gradient(Color from, Color to, int width) {
-  const auto key = std::make_tuple(packed(from), packed(to), width);
+  const auto key = std::make_tuple(packedRgb(from), packedRgb(to), width);
   if (auto it = gradients_.find(key); it != gradients_.end()) return it->second;
   // Drawn once with the renderer's own colour interpolation, then copied in every frame.
   SDL_Texture* t =
@@ -393,9 +392,14 @@ bool SdlRenderer::updateDensity() {
   if (density == density_) return false;
   density_ = density;
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
-  rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes);
-  rotated_->setShare(turnShare_);
+  rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes, density_,
+                                            turnInBackground_);
   return true;
+}
+
+void SdlRenderer::setTurnInBackground(bool background) {
+  turnInBackground_ = background;
+  rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes, density_, background);
 }
 
 void SdlRenderer::present() {

@@ -42,13 +42,11 @@ class SdlRenderer {
   /// again at density().
   bool updateDensity();
   double density() const { return density_; }
-  /// Turns about `pixelsPerFrame` pixels of rotated lines a frame, as at real pace, a text
-  /// showing once all its lines are turned; 0, the default, turns each whole when it first
-  /// shows.
-  void setTurnShare(size_t pixelsPerFrame) {
-    turnShare_ = pixelsPerFrame;
-    rotated_->setShare(pixelsPerFrame);
-  }
+  /// Turns rotated texts on a thread of their own, as at real pace: a frame never waits for
+  /// one, and a text shows a few frames after it first reaches the display. Off, the
+  /// default, each is turned whole in the frame it first shows in. Set before the first
+  /// frame.
+  void setTurnInBackground(bool background);
   /// Shows the drawn frame in the window; nothing offscreen.
   void present();
   /// Writes the drawn picture as PNG; false with `error` set when it cannot.
@@ -107,10 +105,10 @@ class SdlRenderer {
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   const SdlFonts* fonts_ = nullptr;
+  double density_ = 1;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<RotatedTexts> rotated_;
-  double density_ = 1;
-  size_t turnShare_ = 0;
+  bool turnInBackground_ = false;
   std::function<void(const Copy&)> observer_;
   std::map<PartKey, VisiblePart> visibleParts_;
   long long sweptIn_ = -1;  ///< the frame in which visibleParts_ was last swept
