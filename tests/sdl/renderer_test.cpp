@@ -454,17 +454,18 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
 }
 
-/// 300 lines of 470 units turned by 90 degrees: a picture of more than a frame's upload.
-std::string longTurnedText() {
+/// Twice `lines` lines of about 450 units.
+std::string longTurnedText(int lines = 200) {
   std::string text;
-  for (int i = 0; i < 300; ++i) text += "renglón " + std::to_string(i) + " de un texto girado#";
+  for (int i = 0; i < lines; ++i)
+    text += "renglón " + std::to_string(i) + ": lluvias en la sierra y nieve en los puertos de montaña#";
   return text;
 }
 
-TextOp turnedOp(Canvas& canvas, const std::string& text) {
+TextOp turnedOp(Canvas& canvas, const std::string& text, double angle = 90, double step = 8) {
   canvas.takeOps();
   canvas.setColor(kYellow);
-  canvas.textRotated(0, 700, text, 90, 8, 470);
+  canvas.textRotated(0, 700, text, angle, step, 470);
   return std::get<TextOp>(canvas.takeOps().front());
 }
 
@@ -483,7 +484,12 @@ TEST(SdlRenderer, ARotatedTextTurnedInTheBackgroundShowsWholeWithTheSamePixels) 
       FrameRecord rec;
       rec.fill = kBlack;
       rec.ops = {turnedOp(canvas, text)};
-      if (!copiesOf(off, rec).empty()) break;
+      if (const std::vector<SdlRenderer::Copy> copies = copiesOf(off, rec); !copies.empty()) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(copies[0].texture, nullptr, nullptr, &w, &h);
+        EXPECT_GT(size_t{4} * w * h, kTurnedUploadBytesPerFrame);
+        break;
+      }
       EXPECT_EQ(off.inkIn(0, 0, 480, 800), 0) << "half shown in frame " << *frames;
       SDL_Delay(2);
     }
@@ -511,10 +517,11 @@ TEST(SdlRenderer, ARotatedTextDroppedWhileTurnedShowsWhenDrawnAgain) {
   ASSERT_TRUE(off.ready()) << off.error;
   RotatedTexts texts(off.renderer->sdl(), 1, 1, true);  // keeps only the last two frames'
   Canvas canvas(*off.fonts);
-  const TextOp longText = turnedOp(canvas, longTurnedText());
+  const TextOp longText = turnedOp(canvas, longTurnedText(250), 45, 1);  // a long turn
   const TextOp shortText = turnedOp(canvas, "corto#girado");
   texts.nextFrame();
   EXPECT_EQ(texts.get(*off.fonts, longText)->texture, nullptr);
+  SDL_Delay(50);  // the thread has started turning it
   for (int i = 0; i < 3; ++i) texts.nextFrame();
   texts.get(*off.fonts, shortText);
   EXPECT_EQ(texts.size(), 1u);
