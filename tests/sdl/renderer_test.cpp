@@ -537,6 +537,24 @@ TEST(SdlRenderer, ARotatedTextDroppedWhileTurnedShowsWhenDrawnAgain) {
   EXPECT_TRUE(shows(longText));
 }
 
+// At real pace a rotated text just below the display is turned before it scrolls on, and
+// shows in the first frame it reaches the display.
+TEST(SdlRenderer, ARotatedTextNearTheDisplayIsTurnedBeforeItScrollsOn) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  off.renderer->setTurnInBackground(true);
+  Canvas canvas(*off.fonts);
+  auto copies = [&](double viewTop) {
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = viewTop;
+    rec.ops = {turnedOp(canvas, "corto#girado")};
+    return copiesOf(off, rec).size();
+  };
+  for (int i = 0; i < 250; ++i, SDL_Delay(2)) ASSERT_EQ(copies(-400), 0u);
+  EXPECT_EQ(copies(0), 1u);
+}
+
 // A text whose turned lines would take too large a texture, such as one word of thousands of
 // units at 45 degrees, is drawn line by line, each cut to what can show.
 TEST(SdlRenderer, ARotatedTextTooLargeForOneTextureIsDrawnLineByLine) {

@@ -325,8 +325,14 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   const double h = op.lines[op.lines.size() - 1].dy + TTF_FontHeight(face);
   const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
   const double top = op.y - viewTop;
-  if (!onDisplay(op.x + b.dx, top + b.dy, b.w, b.h)) return;
+  const bool shows = onDisplay(op.x + b.dx, top + b.dy, b.w, b.h);
+  // In the background, a text less than a display's height above or below the display is
+  // turned ahead, so that scrolling finds it turned.
+  const bool near = turnInBackground_ && onDisplay(op.x + b.dx, top + b.dy - kLogicalHeight,
+                                                   b.w, b.h + 2 * kLogicalHeight);
+  if (!shows && !near) return;
   const RotatedTexts::Entry* e = rotated_->get(*fonts_, op);
+  if (!shows) return;
   if (!e) {
     drawLines(op, viewTop);
     return;

@@ -43,9 +43,9 @@ class SdlRenderer {
   bool updateDensity();
   double density() const { return density_; }
   /// Turns rotated texts on a thread of their own, as at real pace: a frame never waits for
-  /// one, and a text shows a few frames after it first reaches the display. Off, the
-  /// default, each is turned whole in the frame it first shows in. Set before the first
-  /// frame.
+  /// one, a text shows a few frames after it first reaches the display, and one that is
+  /// near it is turned ahead. Off, the default, each is turned whole in the frame it first
+  /// shows in. Set before the first frame.
   void setTurnInBackground(bool background);
   /// Shows the drawn frame in the window; nothing offscreen.
   void present();
