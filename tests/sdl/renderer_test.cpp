@@ -537,6 +537,31 @@ TEST(SdlRenderer, ARotatedTextDroppedWhileTurnedShowsWhenDrawnAgain) {
   EXPECT_TRUE(shows(longText));
 }
 
+// A text being turned when the density changes comes back turned at the new density.
+TEST(SdlRenderer, ARotatedTextTurnedAcrossADensityChangeShowsAtTheNewDensity) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  off.renderer->setTurnInBackground(true);
+  Canvas canvas(*off.fonts);
+  const std::string text = longTurnedText(100);
+  auto frame = [&] {
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.ops = {turnedOp(canvas, text)};
+    return copiesOf(off, rec);
+  };
+  ASSERT_TRUE(frame().empty());
+  SDL_RenderSetScale(off.renderer->sdl(), 2, 2);
+  ASSERT_TRUE(off.renderer->updateDensity());
+  off.fonts->setDensity(off.renderer->density());
+  std::vector<SdlRenderer::Copy> copies;
+  for (int i = 0; i < 2000 && copies.empty(); ++i, SDL_Delay(2)) copies = frame();
+  ASSERT_EQ(copies.size(), 1u);
+  int w = 0, h = 0;
+  SDL_QueryTexture(copies[0].texture, nullptr, nullptr, &w, &h);
+  EXPECT_NEAR(w, 2 * copies[0].dst.w, 1);
+}
+
 // At real pace a rotated text just below the display is turned before it scrolls on, and
 // shows in the first frame it reaches the display.
 TEST(SdlRenderer, ARotatedTextNearTheDisplayIsTurnedBeforeItScrollsOn) {
