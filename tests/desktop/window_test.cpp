@@ -129,10 +129,16 @@ class Window : public testing::Test {
     ASSERT_TRUE(test::waitFor([&] {
       id = test::output("xdotool search --onlyvisible --name '^Tarvik Clima$'");
       return !id.empty() && id.find('\n') == std::string::npos;
-    }, 30s)) << "no window";
+    }, 30s)) << "no window; the app wrote: " << appErrors();
   }
   void TearDown() override {
     if (app > 0) test::waitExit(app, 1ms);
+  }
+
+  /// What the app wrote to its standard error so far.
+  std::string appErrors() const {
+    std::ifstream in(storage.path() / "stderr");
+    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   /// The window's picture, kept as PNG in $TC_WINDOW_SHOTS under `name` when that is set.
