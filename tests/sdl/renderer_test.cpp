@@ -7,6 +7,7 @@
 #include "offscreen.h"
 #include "platform/budgets.h"
 #include "platform/runtime.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/textured_image.h"
 #include "support/fakes.h"
 
@@ -150,6 +151,37 @@ TEST(SdlRenderer, SamePicturesTwice) {
     return std::string(p, p + s->pitch * s->h);
   };
   EXPECT_EQ(picture(), picture());
+}
+
+// A screenshot holds the picture's pixels exactly, partly clear ones included, and a file that
+// cannot be made is an error that names it.
+TEST(PngWriter, KeepsEveryPixelAndNamesAFileItCannotWrite) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 67, 41, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  auto* p = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      p[y * s->pitch / 4 + x] = Uint32(Uint8(x * 3 + y)) << 24 | Uint32(Uint8(x * 37)) << 16 |
+                                Uint32(Uint8(y * 11 + x)) << 8 | Uint8(255 - x - y);
+  const std::string file = testing::TempDir() + "png_writer.png";
+  std::string error;
+  ASSERT_TRUE(writePng(*s, file, &error)) << error;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(back, nullptr);
+  int differing = 0;
+  for (int y = 0; y < s->h; ++y)
+    differing += std::memcmp(static_cast<const char*>(s->pixels) + y * s->pitch,
+                             static_cast<const char*>(back->pixels) + y * back->pitch,
+                             size_t(s->w) * 4) != 0;
+  EXPECT_EQ(differing, 0) << "rows that came back otherwise";
+  const std::string nowhere = testing::TempDir() + "no-such-folder/shot.png";
+  EXPECT_FALSE(writePng(*s, nowhere, &error));
+  EXPECT_EQ(error, "cannot write " + nowhere + ": No such file or directory");
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(loaded);
+  SDL_FreeSurface(s);
 }
 
 /// A test picture: a surface's pixels as a texture, drawn `width` x `height` units large.

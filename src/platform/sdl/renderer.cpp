@@ -1,7 +1,5 @@
 #include "platform/sdl/renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "platform/budgets.h"
 #include "platform/sdl/art.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/window_size.h"
 #include "platform/sdl/textured_image.h"
 #include "platform/utf8.h"
@@ -422,8 +421,8 @@ bool SdlRenderer::savePng(const std::string& file, std::string* error) const {
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels,
                            picture->pitch);
   }
-  const bool ok = picture && IMG_SavePNG(picture, file.c_str()) == 0;
-  if (!ok) *error = "cannot write " + file + ": " + SDL_GetError();
+  if (!picture) *error = "cannot write " + file + ": " + SDL_GetError();
+  const bool ok = picture && writePng(*picture, file, error);
   if (picture != surface_ && picture) SDL_FreeSurface(picture);
   return ok;
 }
