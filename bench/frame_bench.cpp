@@ -368,10 +368,8 @@ void scrolledScreen(const std::string& arm, const std::string& feed, const std::
 /// Whether rotated text `op`, its view top taken off, reaches the display: as the renderer
 /// decides whether to draw it.
 bool rotatedOnDisplay(const TextOp& op, double viewTop, const SdlFonts& fonts) {
-  const double h = op.lines[op.lines.size() - 1].dy + TTF_FontHeight(fonts.face(op.font));
-  const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
-  const double x = op.x + b.dx, y = op.y - viewTop + b.dy;
-  return x < kContentWidth && y < kDisplayHeight && x + b.w > 0 && y + b.h > 0;
+  const RotatedBounds b = displayedBounds(op, viewTop, TTF_FontHeight(fonts.face(op.font)));
+  return b.dx < kContentWidth && b.dy < kDisplayHeight && b.dx + b.w > 0 && b.dy + b.h > 0;
 }
 
 /// The same sweep at 30 frames a second, one draw a frame as the host makes it: for each

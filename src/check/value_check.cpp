@@ -7,6 +7,7 @@
 #include "feed/image_sections.h"
 #include "feed/sky_code.h"
 #include "feed/uv_band.h"
+#include "platform/budgets.h"
 #include "platform/link.h"
 #include "platform/net/picture_link.h"
 
@@ -126,7 +127,7 @@ std::string pictureRefusal(const std::string& link) {
 /// Why the browser is not handed a social link.
 std::string socialRefusal(const std::string& link) {
   if (hasControls(link)) return "it holds control characters";
-  if (link.size() > 2048) return "it is longer than 2 KiB";
+  if (link.size() > kMaxLinkBytes) return "it is longer than 2 KiB";
   return "only http and https links with a host are opened";
 }
 

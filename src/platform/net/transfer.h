@@ -37,11 +37,11 @@ void trustCaFile(const std::string& file);
 
 /// A GET of `url` into `body` with the rules every download of the app keeps: http and https
 /// only (also after a redirect; an https transfer, `https` true, is never redirected to plain
-/// http), peer
-/// and host checked against the system's CAs and those of trustCaFile, at most 3 redirects,
-/// a connect timeout, an abort when the server stalls (as `limits` say), compressed replies
-/// accepted and decoded with the body cap on the decoded bytes (so a compression bomb ends at
-/// the cap), and no other headers of the app's own. Null when libcurl cannot make a handle.
+/// http), peer and host checked against the system's CAs and those of trustCaFile, at most 3
+/// redirects, a connect timeout, an abort when the server stalls (as `limits` say), compressed
+/// replies accepted and decoded with the body cap on the decoded bytes (so a compression bomb
+/// ends at the cap), and no other headers of the app's own. Null when libcurl cannot make a
+/// handle.
 CURL* newTransfer(const std::string& url, bool https, BodyBuffer* body,
                   const TransferLimits& limits = {});
 

@@ -172,10 +172,13 @@ void ArtRasters::run() {
     size_t i = 0;
     {
       std::unique_lock lock(queue_->mutex);
-      while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
-      if (queue_->next > 0)
-        queue_->changed.wait(lock, [&] { return queue_->released || queue_->stopping; });
-      while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
+      // The first entry goes at once, the others once released; those that a caller took
+      // meanwhile are passed over.
+      queue_->changed.wait(lock, [&] {
+        while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
+        return queue_->next == 0 || queue_->released || queue_->stopping ||
+               queue_->next == rasters_.size();
+      });
       if (queue_->stopping || queue_->next == rasters_.size()) return;
       i = queue_->next;
       rasters_[i]->claimed = true;

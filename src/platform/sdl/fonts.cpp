@@ -32,7 +32,6 @@ constexpr FaceChoice kFaces[kFontCount] = {
 /// glyphs of n times the density in pixels.
 unsigned dotsPerInch(double density) { return static_cast<unsigned>(std::lround(72 * density)); }
 
-
 }  // namespace
 
 std::string findFontFile(const std::string& family, const std::string& pattern) {

@@ -320,15 +320,13 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   }
   // A rotated text is turned once into a texture of its bounds; only when its lines would
   // make too large a block are they turned one by one.
-  TTF_Font* face = fonts_->face(op.font);
-  const double h = op.lines[op.lines.size() - 1].dy + TTF_FontHeight(face);
-  const RotatedBounds b = rotatedBounds(op.w, h, op.angle);
-  const double top = op.y - viewTop;
-  const bool shows = onDisplay(op.x + b.dx, top + b.dy, b.w, b.h);
+  const RotatedBounds b =
+      displayedBounds(op, viewTop, fontHeights_[static_cast<size_t>(op.font)]);
+  const bool shows = onDisplay(b.dx, b.dy, b.w, b.h);
   // In the background, a text less than a display's height above or below the display is
   // turned ahead, so that scrolling finds it turned.
-  const bool near = turnInBackground_ && onDisplay(op.x + b.dx, top + b.dy - kLogicalHeight,
-                                                   b.w, b.h + 2 * kLogicalHeight);
+  const bool near = turnInBackground_ &&
+                    onDisplay(b.dx, b.dy - kLogicalHeight, b.w, b.h + 2 * kLogicalHeight);
   if (!shows && !near) return;
   const RotatedTexts::Entry* e = rotated_->get(*fonts_, op);
   if (!shows) return;
@@ -337,8 +335,8 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
     return;
   }
   if (!e->texture) return;  // still being turned or uploaded
-  const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(top + e->dy), e->w,
-                      e->h};
+  const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(op.y - viewTop + e->dy),
+                      e->w, e->h};
   copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false, &op});
 }
 

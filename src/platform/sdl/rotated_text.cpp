@@ -37,6 +37,13 @@ RotatedBounds rotatedBounds(double w, double h, double angle) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+RotatedBounds displayedBounds(const TextOp& op, double viewTop, double lineHeight) {
+  RotatedBounds b = rotatedBounds(op.w, op.lines[op.lines.size() - 1].dy + lineHeight, op.angle);
+  b.dx += op.x;
+  b.dy += op.y - viewTop;
+  return b;
+}
+
 RotatedTexts::~RotatedTexts() {
   turner_.reset();
   for (auto& [key, slot] : entries_) destroy(slot);

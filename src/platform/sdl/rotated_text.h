@@ -18,6 +18,9 @@ struct RotatedBounds {
   double dx = 0, dy = 0, w = 0, h = 0;
 };
 RotatedBounds rotatedBounds(double w, double h, double angle);
+/// The turned bounds of rotated text `op` on the display, `viewTop` taken off, its lines
+/// `lineHeight` units high: where the renderer culls it.
+RotatedBounds displayedBounds(const TextOp& op, double viewTop, double lineHeight);
 
 /// Rotated texts, each turned once into a texture of its rotated bounds and kept while its
 /// layout, colour and angle stay the same, so that a frame draws a rotated text with one
