@@ -8,6 +8,9 @@ install(FILES data/${TC_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/app
 configure_file(data/${TC_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The licence terms, where Debian keeps every package's: share/doc/<package>/copyright.
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvik-clima
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The icon in the hicolor theme: the SVG, and PNGs of the usual sizes made from it.
 set(TC_ICON ${TC_ART_DIR}/ui/icono.svg)

@@ -55,7 +55,8 @@ TEST_F(Installed, PutsEveryFileInPlace) {
         "icons/hicolor/scalable/apps/" + kAppId + ".svg",
         "icons/hicolor/48x48/apps/" + kAppId + ".png",
            "icons/hicolor/256x256/apps/" + kAppId + ".png", "man/man1/tarvik-clima.1.gz",
-           "tarvik-clima/art/ui/manifest.txt", "tarvik-clima/art/ui/botonclimahoy.svg"})
+           "tarvik-clima/art/ui/manifest.txt", "tarvik-clima/art/ui/botonclimahoy.svg",
+           "doc/tarvik-clima/copyright"})
     EXPECT_TRUE(fs::is_regular_file(share() / relative)) << relative;
   EXPECT_EQ(test::pngSize((share() / ("icons/hicolor/48x48/apps/" + kAppId + ".png")).string()),
             std::make_pair(48, 48));
@@ -73,6 +74,34 @@ TEST_F(Installed, PutsEveryFileInPlace) {
   EXPECT_NE(man.find("\\-\\-server"), std::string::npos);
   EXPECT_NE(man.find("~/.local/share/tarvik\\-clima"), std::string::npos)
       << "the man page shows the builder's own home folder";
+}
+
+// The package as cpack makes it for a user of `cpack -G DEB`: the licence terms are where
+// Debian keeps every package's, readable by all, in the machine-readable format.
+TEST_F(Installed, PackageCarriesTheCopyrightFile) {
+  const fs::path out = root_->path() / "package";
+  fs::create_directories(out);
+  ASSERT_EQ(sh("cd '" + out.string() + "' && cpack -G DEB --config '" TC_BUILD_DIR
+               "/CPackConfig.cmake' -B '" + out.string() + "'"),
+            0);
+  fs::path deb;
+  for (const auto& f : fs::directory_iterator(out))
+    if (f.path().extension() == ".deb") deb = f.path();
+  ASSERT_FALSE(deb.empty()) << "cpack made no .deb";
+  const fs::path listing = out / "listing.txt", copyright = out / "copyright";
+  ASSERT_EQ(sh("(dpkg-deb -c '" + deb.string() + "' > '" + listing.string() + "')"), 0);
+  std::string entry;
+  for (const std::string& line : test::readLines(listing.string()))
+    if (line.ends_with(" ./usr/share/doc/tarvik-clima/copyright")) entry = line;
+  EXPECT_EQ(entry.rfind("-rw-r--r-- root/root ", 0), 0u) << readAll(listing);
+  ASSERT_EQ(sh("(dpkg-deb --fsys-tarfile '" + deb.string() +
+               "' | tar -xO ./usr/share/doc/tarvik-clima/copyright > '" + copyright.string() +
+               "')"),
+            0);
+  const std::string text = readAll(copyright);
+  EXPECT_EQ(text, readAll(TC_SOURCE_DIR "/data/copyright"));
+  EXPECT_EQ(text.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  EXPECT_NE(text.find("\nFiles: *\nCopyright: "), std::string::npos) << text;
 }
 
 TEST_F(Installed, DesktopEntryAndAppStreamMetadataValidate) {
