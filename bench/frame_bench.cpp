@@ -219,7 +219,9 @@ struct Stage {
     std::string error;
     renderer = SdlRenderer::offscreen(&error);
     if (renderer) renderer->setTurnInBackground(true);  // as at real pace
-    fonts = SdlFonts::open(&error);
+    Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
+    if (opened) fonts = std::move(*opened);
+    else error = opened.error();
     if (!renderer || !fonts) {
       std::cerr << "tarvik_bench: " << error << "\n";
       std::exit(1);
@@ -525,8 +527,10 @@ void largeReply(const std::string& arm) {
   test::FeedServer server(root.path());
   initSdl();
   std::string error;
-  std::unique_ptr<SdlFonts> fonts = SdlFonts::open(&error);
+  Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
+  std::unique_ptr<SdlFonts> fonts = opened ? std::move(*opened) : nullptr;
   std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(&error);
+  if (!opened) error = opened.error();
   if (!fonts || !renderer) {
     std::cerr << "tarvik_bench: " << error << "\n";
     std::exit(1);

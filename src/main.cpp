@@ -4,6 +4,7 @@
 
 #include "app/host.h"
 #include "platform/cli.h"
+#include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,10 @@ int main(int argc, char** argv) {
   // are already read with libcurl's URL parser.
   tc::initCurl();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return tc::runApp(tc::parseCommandLine(args, TC_DEFAULT_SERVER), TC_VERSION);
+  const tc::Result<tc::CommandLine> commandLine = tc::parseCommandLine(args, TC_DEFAULT_SERVER);
+  if (!commandLine) {
+    tc::reportProblem(commandLine.error());
+    return 2;
+  }
+  return tc::runApp(*commandLine, TC_VERSION);
 }

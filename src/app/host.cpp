@@ -162,9 +162,9 @@ int run(const Plan& plan) {
   // order fonts, renderer, art.
   std::unique_ptr<SdlFonts> fonts;  // declared first: closed after the renderer that draws with it
   Drawing drawing = startDrawing(o);
-  std::string error;
-  fonts = SdlFonts::open(&error);
-  if (!fonts) return fail(kStartError, error);
+  Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
+  if (!opened) return fail(kStartError, opened.error());
+  fonts = std::move(*opened);
   if (!drawing.error.empty()) return fail(kStartError, drawing.error);
   std::unique_ptr<SdlRenderer>& renderer = drawing.renderer;
   // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
@@ -211,7 +211,6 @@ int run(const Plan& plan) {
 }  // namespace
 
 int runApp(const CommandLine& commandLine, const std::string& version) {
-  if (!commandLine.error.empty()) return fail(kUsageError, commandLine.error);
   if (commandLine.options.help) {
     std::cout << usage({commandLine.defaultServer, FileStorage::defaultDir().string(),
                         startScreenNames(tarvikScreens(commandLine.defaultServer))});
@@ -226,8 +225,8 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     if (!std::ifstream(*o.caFile)) return fail(kUsageError, "cannot read the CA file " + *o.caFile);
     trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
   }
-  if (o.check) return checkFeedFile(*o.check, o.werror, std::cout, std::cerr);
-  if (o.checkServer) return checkServer(o.server, o.werror, std::cout, std::cerr);
+  if (o.check) return checkFeedFile(*o.check, o.werror, std::cout);
+  if (o.checkServer) return checkServer(o.server, o.werror, std::cout);
   Plan plan{commandLine.options, {}, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
   return run(plan);

@@ -40,8 +40,9 @@ std::string checkPlan(Plan& plan) {
     if (!in) return "cannot read the input script " + *o.input;
     std::stringstream text;
     text << in.rdbuf();
-    plan.script = parseInputScript(text.str());
-    if (!plan.script.error.empty()) return *o.input + ": " + plan.script.error;
+    Result<InputScript> script = parseInputScript(text.str());
+    if (!script) return *o.input + ": " + script.error();
+    plan.script = std::move(*script);
   }
   for (const Screenshot& s : o.screenshots) {
     if (!writable(s.file)) return "cannot write the screenshot " + s.file;

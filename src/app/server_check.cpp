@@ -7,6 +7,7 @@
 #include "app/plan.h"
 #include "check/feed_check.h"
 #include "feed/startup.h"
+#include "platform/diagnostics.h"
 #include "platform/net/http_client.h"
 #include "platform/net/image_loader.h"
 #include "platform/sdl/libraries.h"
@@ -52,11 +53,11 @@ std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture
 
 }  // namespace
 
-int checkServer(const std::string& server, bool werror, std::ostream& out, std::ostream& err) {
+int checkServer(const std::string& server, bool werror, std::ostream& out) {
   const std::string url = feedUrl(server);
   const std::optional<std::string> feed = fetchFeed(url);
   if (!feed) {
-    err << "tarvik-clima: cannot fetch the feed " << url << "\n";
+    reportProblem("cannot fetch the feed " + url);
     return 1;
   }
   std::vector<Diagnostic> diagnostics = checkFeed(*feed);
@@ -64,7 +65,7 @@ int checkServer(const std::string& server, bool werror, std::ostream& out, std::
   std::string error;
   const std::map<std::string, std::string> refused = refusedPictures(pictures, &error);
   if (!error.empty()) {
-    err << "tarvik-clima: " << error << "\n";
+    reportProblem(error);
     return 1;
   }
   for (const FeedPicture& p : pictures)

@@ -1,8 +1,8 @@
 #include "check/diagnostic.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/safe_text.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -18,17 +18,6 @@ const char* severityName(Severity s) {
   return "";
 }
 
-/// Appends `c`, or \xNN for a control character and for the characters that `also` names.
-void appendShown(std::string& out, unsigned char c, std::string_view also) {
-  if (c < 0x20 || c == 0x7F || also.find(static_cast<char>(c)) != std::string_view::npos) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02X", c);
-    out += buf;
-  } else {
-    out += static_cast<char>(c);
-  }
-}
-
 }  // namespace
 
 std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
@@ -36,9 +25,7 @@ std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
   if (d.line > 0) line += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
   line += ": " + std::string(severityName(d.severity)) + ": " + d.message;
   // Names and codes from the feed stand in messages too: none may move a terminal's cursor.
-  std::string out;
-  for (unsigned char c : line) appendShown(out, c, "");
-  return out;
+  return terminalSafe(line);
 }
 
 void sortDiagnostics(std::vector<Diagnostic>& diagnostics) {
@@ -57,10 +44,8 @@ int checkStatus(const std::vector<Diagnostic>& diagnostics, bool werror) {
 std::string quoted(std::string_view text) {
   constexpr size_t kMaxChars = 80;
   const size_t cut = utf8::offset(text, kMaxChars);
-  std::string out = "\"";
-  for (size_t i = 0; i < cut; ++i) appendShown(out, static_cast<unsigned char>(text[i]), "\"\\");
-  if (cut < text.size()) out += "...";
-  return out + "\"";
+  return "\"" + terminalSafe(text.substr(0, cut), "\"\\") + (cut < text.size() ? "..." : "") +
+         "\"";
 }
 
 }  // namespace tc

@@ -1,5 +1,7 @@
 #include "check/preview_page.h"
 
+#include "platform/safe_text.h"
+
 namespace tc {
 
 namespace {
@@ -22,39 +24,24 @@ std::string items(const std::vector<Diagnostic>& diagnostics, const std::string&
                        : d.severity == Severity::warning ? "warning"
                                                          : "note";
     out += "<li class=\"" + std::string(kind) + "\">" +
-           htmlEscaped(formatDiagnostic(feed, d)) + "</li>\n";
+           htmlSafe(formatDiagnostic(feed, d)) + "</li>\n";
   }
   return out.empty() ? "" : "<ul class=\"diagnostics\">\n" + out + "</ul>\n";
 }
 
 }  // namespace
 
-std::string htmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string previewPage(const std::vector<PreviewScreen>& screens,
                         const std::vector<Diagnostic>& diagnostics, const std::string& feed) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<title>Tarvik Clima: vista previa</title>\n<style>" +
                      std::string(kStyle) + "</style>\n</head>\n<body>\n" +
-                     "<h1>Tarvik Clima: vista previa de " + htmlEscaped(feed) + "</h1>\n" +
+                     "<h1>Tarvik Clima: vista previa de " + htmlSafe(feed) + "</h1>\n" +
                      items(diagnostics, "", feed) + "<div class=\"screens\">\n";
   for (const PreviewScreen& s : screens) {
-    page += "<section class=\"screen\">\n<h2>" + htmlEscaped(s.name) + "</h2>\n";
+    page += "<section class=\"screen\">\n<h2>" + htmlSafe(s.name) + "</h2>\n";
     for (const std::string& picture : s.pictures)
-      page += "<img src=\"" + htmlEscaped(picture) + "\" alt=\"" + htmlEscaped(picture) + "\">\n";
+      page += "<img src=\"" + htmlSafe(picture) + "\" alt=\"" + htmlSafe(picture) + "\">\n";
     page += items(diagnostics, s.name, feed) + "</section>\n";
   }
   return page + "</div>\n</body>\n</html>\n";

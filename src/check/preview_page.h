@@ -19,7 +19,4 @@ struct PreviewScreen {
 std::string previewPage(const std::vector<PreviewScreen>& screens,
                         const std::vector<Diagnostic>& diagnostics, const std::string& feed);
 
-/// `text` with the characters that HTML gives a meaning written as entities.
-std::string htmlEscaped(std::string_view text);
-
 }  // namespace tc

@@ -2,6 +2,7 @@
 
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
+#include "platform/diagnostics.h"
 #include "platform/ini.h"
 #include "platform/storage.h"
 
@@ -42,10 +43,11 @@ void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
 
 /// Stores a complete body as the local copy and fills the model from the body in one go (from
 /// the model the client made of it, when it did). The copy is the app's record of the reply,
-/// not the source of what it shows: a copy that cannot be written (the storage says why on
-/// standard error) loses nothing of the feed.
+/// not the source of what it shows: a copy that cannot be written (why is told on standard
+/// error) loses nothing of the feed.
 void storeAndParse(App& app, const HttpReply& reply) {
-  app.services().storage->writeText(kLocalCopy, reply.body);
+  if (const Status stored = app.services().storage->writeText(kLocalCopy, reply.body); !stored)
+    reportProblem(stored.error());
   if (reply.prepared)
     app.state().model = std::move(*static_cast<ContentModel*>(reply.prepared.get()));
   else

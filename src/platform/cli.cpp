@@ -122,7 +122,8 @@ std::optional<LocalDate> parseDate(std::string_view text) {
   return LocalDate{static_cast<int>(*d), static_cast<int>(*m), static_cast<int>(*y)};
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& args, std::string defaultServer) {
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                     std::string defaultServer) {
   CommandLine cl;
   cl.options.server = defaultServer;
   cl.defaultServer = std::move(defaultServer);
@@ -141,39 +142,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::string d
       continue;
     }
     if (bool* f = flag(cl.options, name)) {
-      if (inlineValue) {
-        cl.error = name + " takes no value";
-        return cl;
-      }
+      if (inlineValue) return Failure{name + " takes no value"};
       *f = true;
       continue;
     }
     const ValueOption* option = valueOption(name);
-    if (!option) {
-      cl.error = "unknown option: " + args[i] + " (see --help)";
-      return cl;
-    }
+    if (!option) return Failure{"unknown option: " + args[i] + " (see --help)"};
     const std::string takes = name + " takes " + option->expected;
     if (!inlineValue) {
-      if (i + 1 == args.size()) {
-        cl.error = takes;
-        return cl;
-      }
+      if (i + 1 == args.size()) return Failure{takes};
       value = args[++i];
     }
-    if (!applyValue(cl.options, name, value)) {
-      cl.error = takes + ", not \"" + value + "\"";
-      return cl;
-    }
+    if (!applyValue(cl.options, name, value)) return Failure{takes + ", not \"" + value + "\""};
   }
   const Options& o = cl.options;
   const bool serverGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
     return a == "--server" || a.starts_with("--server=");
   });
   if (o.checkServer && !serverGiven)
-    cl.error = "--check needs a FILE, or --server URL to check the published feed";
-  else if (o.werror && !o.check && !o.checkServer)
-    cl.error = "--werror goes with --check";
+    return Failure{"--check needs a FILE, or --server URL to check the published feed"};
+  if (o.werror && !o.check && !o.checkServer) return Failure{"--werror goes with --check"};
   return cl;
 }
 
@@ -219,7 +207,7 @@ std::string usage(const UsageDefaults& defaults) {
          "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
 }
 
-InputScript parseInputScript(std::string_view text) {
+Result<InputScript> parseInputScript(std::string_view text) {
   InputScript script;
   std::istringstream in{std::string(text)};
   std::string line;
@@ -229,9 +217,7 @@ InputScript parseInputScript(std::string_view text) {
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0].starts_with(";")) continue;
     auto fail = [&](const std::string& why) {
-      script.frames.clear();
-      script.error = "line " + std::to_string(number) + ": " + why;
-      return script;
+      return Failure{"line " + std::to_string(number) + ": " + why};
     };
     auto frame = parseCount(w[0]);
     if (!frame) return fail("bad frame number \"" + w[0] + "\"");

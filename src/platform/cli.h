@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 
@@ -40,14 +41,14 @@ struct Options {
   bool version = false;
 };
 
-/// Parses the arguments after the program name. On a bad option, a missing or bad value or
-/// a bad URL, `error` holds one line saying what is wrong and what was expected.
+/// The options given, and the server taken when --server is not.
 struct CommandLine {
   Options options;
-  std::string defaultServer;  ///< the server when --server is not given
-  std::string error;
+  std::string defaultServer;
 };
-CommandLine parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
+/// Parses the arguments after the program name. On a bad option, a missing or bad value or
+/// a bad URL, the failure is one line saying what is wrong and what was expected.
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
 
 /// What --help shows as defaults and choices.
 struct UsageDefaults {
@@ -60,10 +61,10 @@ std::string usage(const UsageDefaults& defaults);
 /// Scripted input: the events of each frame, in file order.
 struct InputScript {
   std::map<long long, std::vector<InputEvent>> frames;
-  std::string error;  ///< "line N: ..." for the first bad line; empty when all is well
 };
-/// Parses `FRAME KIND [X Y]` lines; blank lines and lines starting with ";" are ignored.
-InputScript parseInputScript(std::string_view text);
+/// Parses `FRAME KIND [X Y]` lines; blank lines and lines starting with ";" are ignored. The
+/// failure is "line N: ..." for the first bad line.
+Result<InputScript> parseInputScript(std::string_view text);
 
 /// "YYYY-MM-DD" as a calendar date, or nothing.
 std::optional<LocalDate> parseDate(std::string_view text);

@@ -82,12 +82,12 @@ std::string decodeLine(std::string_view line) {
   return out;
 }
 
-bool IniReader::open(const Storage& storage, const std::string& name) {
+Status IniReader::open(const Storage& storage, const std::string& name) {
   close();
   std::optional<std::string> text = storage.readText(name);
-  if (!text) return false;
+  if (!text) return Failure{"cannot read " + name};
   load(*text);
-  return true;
+  return {};
 }
 
 void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {

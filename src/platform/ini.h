@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tc {
 
 class Storage;
@@ -48,8 +50,9 @@ struct IniLookup {
 
 class IniReader {
  public:
-  /// Loads a file of the app's storage; false (and an empty reader) when it cannot be read.
-  bool open(const Storage& storage, const std::string& name);
+  /// Loads a file of the app's storage; the failure (and an empty reader) when it cannot be
+  /// read.
+  Status open(const Storage& storage, const std::string& name);
   /// Loads `text`; with `lines`, also lists every line as it was taken.
   void load(std::string_view text, std::vector<IniLine>* lines = nullptr);
   /// From now on, appends every key asked for to `log` (nullptr: stop).

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/diagnostics.h"
 #include "platform/link.h"
 
 namespace tc {
@@ -35,7 +35,7 @@ void Element::armTimer(int frames) {
 }
 
 void programmingError(const std::string& what) {
-  std::fprintf(stderr, "tarvik-clima: programming error: %s\n", what.c_str());
+  reportProblem("programming error: " + what);
   std::abort();
 }
 

@@ -13,7 +13,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/diagnostics.h"
 
 namespace tc {
 namespace {
@@ -96,15 +95,12 @@ std::filesystem::path FileStorage::defaultDir() {
   return std::filesystem::path(home.empty() ? "." : home) / ".local/share/tarvik-clima";
 }
 
-bool FileStorage::writeText(const std::string& name, std::string_view text) {
-  if (!validName(name)) return false;
+Status FileStorage::writeText(const std::string& name, std::string_view text) {
   const std::string file = (dir_ / name).string();
+  if (!validName(name)) return Failure{"cannot write " + file + ": not a plain file name"};
   std::string temp = (dir_ / (std::string(kTempPrefix) + name + "-XXXXXX")).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    reportProblem("cannot write " + file + ": " + lastError());
-    return false;
-  }
+  if (fd < 0) return Failure{"cannot write " + file + ": " + lastError()};
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   std::string why = ok ? "" : lastError();
   ok = (::close(fd) == 0) && ok;
@@ -113,12 +109,12 @@ bool FileStorage::writeText(const std::string& name, std::string_view text) {
     ok = false;
   }
   if (!ok) {
-    reportProblem("cannot write " + file + ": " + (why.empty() ? lastError() : why));
+    if (why.empty()) why = lastError();
     ::unlink(temp.c_str());
-    return false;
+    return Failure{"cannot write " + file + ": " + why};
   }
   syncFolder(dir_);
-  return true;
+  return {};
 }
 
 std::optional<std::string> FileStorage::readText(const std::string& name) const {

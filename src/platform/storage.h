@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tc {
 
 /// The app's storage: named text files in one folder.
@@ -11,14 +13,14 @@ class Storage {
  public:
   virtual ~Storage() = default;
   /// Replaces the file atomically: a reader sees the old content or the new, never a mix.
-  /// On failure the old file stays as it was and false is returned.
-  virtual bool writeText(const std::string& name, std::string_view text) = 0;
+  /// On failure the old file stays as it was, and the failure says which file and why.
+  virtual Status writeText(const std::string& name, std::string_view text) = 0;
   virtual std::optional<std::string> readText(const std::string& name) const = 0;
 };
 
 /// Storage in a folder of the file system. Several runs may share the folder: each holds a
 /// shared lock on it for its life, and only a run that finds no other removes temporaries,
-/// which are then stale for certain. A failed write says why on standard error.
+/// which are then stale for certain.
 class FileStorage : public Storage {
  public:
   /// Creates the folder if needed, private to the user (0700 whatever the umask), and, when
@@ -31,7 +33,7 @@ class FileStorage : public Storage {
   /// home folder ($HOME, else the user's entry in the password database).
   static std::filesystem::path defaultDir();
 
-  bool writeText(const std::string& name, std::string_view text) override;
+  Status writeText(const std::string& name, std::string_view text) override;
   std::optional<std::string> readText(const std::string& name) const override;
   const std::filesystem::path& dir() const { return dir_; }
 

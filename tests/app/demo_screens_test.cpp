@@ -30,9 +30,9 @@ class DemoScreens : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(TTF_Init(), 0);
-    std::string error;
-    fonts = SdlFonts::open(&error);
-    ASSERT_NE(fonts, nullptr) << error;
+    Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
+    ASSERT_TRUE(opened) << opened.error();
+    fonts = std::move(*opened);
     rig.state.model = test::demoFeedModel();
   }
   void TearDown() override {

@@ -38,9 +38,10 @@ TEST(ServerCheck, PictureLinksThatShowNoPicture) {
   root.write("img/notes.txt", "no es una imagen\n");
   root.write("img/huge.png", test::encodePng(16385, 1, test::halves(16385)));
   test::FeedServer server(root.path());
-  std::ostringstream out, err;
-  EXPECT_EQ(checkServer(server.url(""), false, out, err), 1);
-  EXPECT_EQ(err.str(), "");
+  std::ostringstream out;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(checkServer(server.url(""), false, out), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const std::string feed = server.url("/tarvikclima/tarvikclimaapp3.ini") + ":";
   const std::vector<std::string> got = lines(out.str());
   const std::vector<std::pair<std::string, std::string>> expected{
@@ -59,22 +60,25 @@ TEST(ServerCheck, PictureLinksThatShowNoPicture) {
 
 TEST(ServerCheck, PublishedDemoHasNoErrorAndAFeedThatCannotBeFetchedIsOne) {
   test::FeedServer demo(std::filesystem::path(TC_SOURCE_DIR) / "demo");
-  std::ostringstream out, err;
-  EXPECT_EQ(checkServer(demo.url(""), true, out, err), 0) << out.str() << err.str();
+  std::ostringstream out;
+  EXPECT_EQ(checkServer(demo.url(""), true, out), 0) << out.str();
 
   test::TempDir empty;
   test::FeedServer none(empty.path());
-  std::ostringstream out404, err404;
-  EXPECT_EQ(checkServer(none.url(""), false, out404, err404), 1);
+  std::ostringstream out404;
+  EXPECT_EQ(checkServer(none.url(""), false, out404), 1);
   EXPECT_NE(out404.str().find("error: no section that the app reads"), std::string::npos)
       << "a 404 page is a complete reply, and the app reads it as a feed";
 
-  std::ostringstream outCut, errCut;
+  std::ostringstream outCut;
   test::FeedServer cut(empty.path(), {"*=cut:3"});
-  EXPECT_EQ(checkServer(cut.url(""), false, outCut, errCut), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(checkServer(cut.url(""), false, outCut), 1);
   EXPECT_EQ(outCut.str(), "");
-  EXPECT_EQ(errCut.str(), "tarvik-clima: cannot fetch the feed " +
-                              cut.url("/tarvikclima/tarvikclimaapp3.ini") + "\n");
+  // The client has said why before, on a line of its own.
+  EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with(
+      "\ntarvik-clima: cannot fetch the feed " + cut.url("/tarvikclima/tarvikclimaapp3.ini") +
+      "\n"));
 }
 
 }  // namespace

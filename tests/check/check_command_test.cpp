@@ -44,9 +44,10 @@ TEST_F(CheckCommand, ExitStatusFollowsLinters) {
   };
   for (const Run& r : runs) {
     const std::string file = write("feed.ini", r.feed);
-    std::ostringstream out, err;
-    EXPECT_EQ(checkFeedFile(file, r.werror, out, err), r.status) << r.what;
-    EXPECT_EQ(err.str(), "") << r.what;
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(checkFeedFile(file, r.werror, out), r.status) << r.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.what;
     const std::string text = out.str();
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), r.lines) << r.what;
     if (r.lines) {
@@ -57,10 +58,11 @@ TEST_F(CheckCommand, ExitStatusFollowsLinters) {
 
 TEST_F(CheckCommand, UnreadableFileIsBadUsage) {
   for (const std::string& file : {(dir / "absent.ini").string(), dir.string()}) {
-    std::ostringstream out, err;
-    EXPECT_EQ(checkFeedFile(file, false, out, err), 2) << file;
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(checkFeedFile(file, false, out), 2) << file;
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "tarvik-clima: cannot read the feed " + file + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarvik-clima: cannot read the feed " + file + "\n");
   }
 }
 

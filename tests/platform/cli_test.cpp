@@ -14,8 +14,8 @@ TEST(CommandLine, ParsesEveryOption) {
                               "--screenshot=199:dir/b:c.png", "--trace", "t.jsonl", "--date",
                               "2024-02-29", "--start", "Menu", "--ca-file", "ca.pem"},
                              kDefault);
-  ASSERT_EQ(cl.error, "");
-  const Options& o = cl.options;
+  ASSERT_TRUE(cl) << cl.error();
+  const Options& o = cl->options;
   EXPECT_EQ(o.server, "https://tarvik.example/x");
   EXPECT_EQ(o.storage, "/tmp/s");
   EXPECT_EQ(o.caFile, "ca.pem");
@@ -32,18 +32,18 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o.date->month, 2);
   EXPECT_EQ(o.date->year, 2024);
   EXPECT_EQ(o.start, "Menu");
-  EXPECT_EQ(parseCommandLine({"--scale=4"}, kDefault).options.scale, 4);
+  EXPECT_EQ(parseCommandLine({"--scale=4"}, kDefault)->options.scale, 4);
 }
 
 TEST(CommandLine, DefaultsAndFlags) {
   auto none = parseCommandLine({}, kDefault);
-  EXPECT_EQ(none.error, "");
-  EXPECT_EQ(none.options.server, kDefault);
-  EXPECT_FALSE(none.options.headless || none.options.fast || none.options.frames);
-  EXPECT_EQ(none.options.scale, 1);
-  EXPECT_EQ(parseCommandLine({"--server", "http://other/"}, kDefault).defaultServer, kDefault);
-  EXPECT_TRUE(parseCommandLine({"--help"}, kDefault).options.help);
-  EXPECT_TRUE(parseCommandLine({"--version"}, kDefault).options.version);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->options.server, kDefault);
+  EXPECT_FALSE(none->options.headless || none->options.fast || none->options.frames);
+  EXPECT_EQ(none->options.scale, 1);
+  EXPECT_EQ(parseCommandLine({"--server", "http://other/"}, kDefault)->defaultServer, kDefault);
+  EXPECT_TRUE(parseCommandLine({"--help"}, kDefault)->options.help);
+  EXPECT_TRUE(parseCommandLine({"--version"}, kDefault)->options.version);
 }
 
 /// The line for a refused --server: what the option takes, then the value given.
@@ -55,9 +55,9 @@ std::string server(const std::string& value) {
 TEST(CommandLine, ServerUrlsTaken) {
   for (const char* url : {"http://127.0.0.1:8080", "https://tarvik.example/clima/",
                           "HTTP://Tarvik.example", "https://[::1]:8443/", "http://a:65535/b"}) {
-    const CommandLine cl = parseCommandLine({"--server", url}, kDefault);
-    EXPECT_EQ(cl.error, "") << url;
-    EXPECT_EQ(cl.options.server, url);
+    const Result<CommandLine> cl = parseCommandLine({"--server", url}, kDefault);
+    ASSERT_TRUE(cl) << url << ": " << cl.error();
+    EXPECT_EQ(cl->options.server, url);
   }
 }
 
@@ -98,7 +98,7 @@ TEST(CommandLine, Errors) {
       {{"--scale", "5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
       {{"--scale=2.5"}, "--scale takes a whole number from 1 to 4, not \"2.5\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error, c.error);
+  for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error(), c.error);
 }
 
 TEST(CommandLine, DatesKeepTheCalendar) {
@@ -155,9 +155,9 @@ TEST(InputScript, Parses) {
       {"5 back 1 2\n", "", "line 1: \"back\" takes nothing"},
   };
   for (const Case& c : cases) {
-    InputScript s = parseInputScript(c.text);
-    EXPECT_EQ(s.error, c.error) << c.text;
-    EXPECT_EQ(show(s), c.events) << c.text;
+    const Result<InputScript> s = parseInputScript(c.text);
+    EXPECT_EQ(s.error(), c.error) << c.text;
+    EXPECT_EQ(s ? show(*s) : "", c.events) << c.text;
   }
 }
 

@@ -96,7 +96,7 @@ TEST(FileStorage, FailedWriteIntoAReadOnlyFolderKeepsTheOldFile) {
   const std::string dir = tmp.path().string();
   if (std::system(("chattr +i '" + dir + "' 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "chattr +i is not possible here, so no folder can be made read-only";
-  const bool written = storage.writeText(kFeed, "new");
+  const Status written = storage.writeText(kFeed, "new");
   std::system(("chattr -i '" + dir + "'").c_str());
   EXPECT_FALSE(written);
   EXPECT_EQ(storage.readText(kFeed), "old");
@@ -112,7 +112,7 @@ TEST(FileStorage, KilledWriterLeavesAWholeFile) {
   const pid_t child = ::fork();
   if (child == 0) {
     FileStorage storage(tmp.path());
-    for (int i = 0;; ++i) storage.writeText(kFeed, i % 2 ? a : b);
+    for (int i = 0;; ++i) (void)storage.writeText(kFeed, i % 2 ? a : b);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(child, SIGKILL);

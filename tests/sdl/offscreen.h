@@ -23,7 +23,11 @@ struct Offscreen {
   Offscreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ok = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
-    fonts = ok ? SdlFonts::open(&error) : nullptr;
+    if (ok) {
+      Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
+      error = opened.error();
+      if (opened) fonts = std::move(*opened);
+    }
     renderer = fonts ? SdlRenderer::offscreen(&error) : nullptr;
     if (!renderer) return;
     art = std::make_unique<SdlArt>(renderer->sdl(), *fonts, loadManifests(TC_ART_DIR, &artErrors),

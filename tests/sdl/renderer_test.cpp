@@ -164,8 +164,8 @@ TEST(PngWriter, KeepsEveryPixelAndNamesAFileItCannotWrite) {
       p[y * s->pitch / 4 + x] = Uint32(Uint8(x * 3 + y)) << 24 | Uint32(Uint8(x * 37)) << 16 |
                                 Uint32(Uint8(y * 11 + x)) << 8 | Uint8(255 - x - y);
   const std::string file = testing::TempDir() + "png_writer.png";
-  std::string error;
-  ASSERT_TRUE(writePng(*s, file, &error)) << error;
+  const Status written = writePng(*s, file);
+  ASSERT_TRUE(written) << written.error();
   SDL_Surface* loaded = IMG_Load(file.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -177,8 +177,7 @@ TEST(PngWriter, KeepsEveryPixelAndNamesAFileItCannotWrite) {
                              size_t(s->w) * 4) != 0;
   EXPECT_EQ(differing, 0) << "rows that came back otherwise";
   const std::string nowhere = testing::TempDir() + "no-such-folder/shot.png";
-  EXPECT_FALSE(writePng(*s, nowhere, &error));
-  EXPECT_EQ(error, "cannot write " + nowhere + ": No such file or directory");
+  EXPECT_EQ(writePng(*s, nowhere).error(), "cannot write " + nowhere + ": No such file or directory");
   SDL_FreeSurface(back);
   SDL_FreeSurface(loaded);
   SDL_FreeSurface(s);

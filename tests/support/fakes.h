@@ -136,11 +136,11 @@ class RecordingImageLoader : public ImageLoader {
 
 class MemoryStorage : public Storage {
  public:
-  bool writeText(const std::string& name, std::string_view text) override {
+  Status writeText(const std::string& name, std::string_view text) override {
     ++writes;
-    if (failWrites) return false;
+    if (failWrites) return Failure{"cannot write " + name + ": the disk is full"};
     files[name] = std::string(text);
-    return true;
+    return {};
   }
   std::optional<std::string> readText(const std::string& name) const override {
     auto it = files.find(name);

@@ -6,7 +6,8 @@
 
 #include <cstring>
 #include <ctime>
-#include <iostream>
+
+#include "platform/diagnostics.h"
 
 namespace tc {
 
@@ -17,8 +18,8 @@ void SystemBrowser::open(const std::string& url) {
   char* const argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
-    std::cerr << "tarvik-clima: cannot open the link in a browser: " << opener << ": "
-              << std::strerror(err) << "\n";
+    reportProblem(std::string("cannot open the link in a browser: ") + opener + ": " +
+                  std::strerror(err));
     return;
   }
   running_.push_back(pid);

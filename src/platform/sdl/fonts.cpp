@@ -54,7 +54,7 @@ std::string findFontFile(const std::string& family, const std::string& pattern) 
   return file;
 }
 
-std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
+Result<std::unique_ptr<SdlFonts>> SdlFonts::open() {
   std::unique_ptr<SdlFonts> fonts(new SdlFonts);
   std::map<std::string, std::string> files;  // by pattern: two faces share each body face
   for (int i = 0; i < kFontCount; ++i) {
@@ -68,10 +68,9 @@ std::unique_ptr<SdlFonts> SdlFonts::open(std::string* error) {
     TTF_Font* r = f ? TTF_OpenFont(file.c_str(), c.size) : nullptr;
     if (!r) {
       if (f) TTF_CloseFont(f);
-      *error = std::string("font \"") + c.family + c.style + "\" for " +
-               fontName(static_cast<FontId>(i)) +
-               " is not installed (Debian package fonts-dejavu-core)";
-      return nullptr;
+      return Failure{std::string("font \"") + c.family + c.style + "\" for " +
+                     fontName(static_cast<FontId>(i)) +
+                     " is not installed (Debian package fonts-dejavu-core)"};
     }
     fonts->faces_[i] = f;
     fonts->renderFaces_[i] = r;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/draw.h"
+#include "platform/result.h"
 
 namespace tc {
 
@@ -17,9 +18,8 @@ namespace tc {
 /// face at the output's pixel density, so that it stays sharp on a large or dense display.
 class SdlFonts : public FontMetrics {
  public:
-  /// Opens the five faces; on failure `error` names the face that is missing and the fonts
-  /// are unusable. Needs TTF_Init().
-  static std::unique_ptr<SdlFonts> open(std::string* error);
+  /// Opens the five faces; the failure names the face that is missing. Needs TTF_Init().
+  static Result<std::unique_ptr<SdlFonts>> open();
   ~SdlFonts() override;
 
   double width(FontId font, std::string_view line) const override;

@@ -55,27 +55,21 @@ bool writeRows(PngWrite& w, const SDL_Surface& picture) {
 
 }  // namespace
 
-bool writePng(const SDL_Surface& picture, const std::string& file, std::string* error) {
+Status writePng(const SDL_Surface& picture, const std::string& file) {
   PngWrite w;
-  if (picture.format->format != SDL_PIXELFORMAT_ARGB8888) {
-    *error = "cannot write " + file + ": not an ARGB8888 picture";
-    return false;
-  }
+  if (picture.format->format != SDL_PIXELFORMAT_ARGB8888)
+    return Failure{"cannot write " + file + ": not an ARGB8888 picture"};
   w.out = std::fopen(file.c_str(), "wb");
-  if (!w.out) {
-    *error = "cannot write " + file + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!w.out) return Failure{"cannot write " + file + ": " + std::strerror(errno)};
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onError, onWarning);
   w.info = w.png ? png_create_info_struct(w.png) : nullptr;
   const bool written = w.info && writeRows(w, picture);
   // A full disk shows when the last bytes are flushed.
   const bool closed = std::fclose(w.out) == 0;
   w.out = nullptr;
-  if (written && closed) return true;
-  *error = "cannot write " + file + ": " +
-           (!w.error.empty() ? w.error : written ? std::strerror(errno) : "out of memory");
-  return false;
+  if (written && closed) return {};
+  return Failure{"cannot write " + file + ": " +
+                 (!w.error.empty() ? w.error : written ? std::strerror(errno) : "out of memory")};
 }
 
 }  // namespace tc

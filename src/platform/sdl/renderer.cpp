@@ -419,10 +419,12 @@ bool SdlRenderer::savePng(const std::string& file, std::string* error) const {
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels,
                            picture->pitch);
   }
-  if (!picture) *error = "cannot write " + file + ": " + SDL_GetError();
-  const bool ok = picture && writePng(*picture, file, error);
+  const Status written =
+      picture ? writePng(*picture, file)
+              : Status(Failure{"cannot write " + file + ": " + SDL_GetError()});
   if (picture != surface_ && picture) SDL_FreeSurface(picture);
-  return ok;
+  if (!written) *error = written.error();
+  return written.ok();
 }
 
 }  // namespace tc
