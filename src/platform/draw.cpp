@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/budgets.h"
 
 namespace tc {
 
@@ -95,34 +94,15 @@ size_t Canvas::LayoutHash::operator()(const LayoutKeyView& k) const {
 
 const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> wrap,
                                      double step) {
-  if (auto it = layouts_.find(LayoutKeyView(font_, wrap, step, s)); it != layouts_.end()) {
-    it->second.lastUsed = frames_;
-    return it->second;
-  }
+  if (const Layout* found = layouts_.find(LayoutKeyView(font_, wrap, step, s))) return *found;
   auto lines = std::make_shared<std::vector<TextLine>>(layoutText(metrics_, font_, s, wrap, step));
   Layout l;
   for (const TextLine& line : *lines) l.width = std::max(l.width, metrics_.width(font_, line.text));
-  l.bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
+  const size_t bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
   l.lines = std::move(lines);
-  l.lastUsed = frames_;
   l.text = std::make_shared<const std::string>(s);
-  layoutBytes_ += l.bytes;
-  forgetOldLayouts();
   LayoutKey key{font_, wrap, step, l.text};
-  return layouts_.insert_or_assign(std::move(key), std::move(l)).first->second;
-}
-
-void Canvas::forgetOldLayouts() {
-  // Past the budget, the layouts not drawn in the last two frames go.
-  if (layoutBytes_ <= kLayoutBytes) return;
-  for (auto it = layouts_.begin(); it != layouts_.end();) {
-    if (it->second.lastUsed + 2 < frames_) {
-      layoutBytes_ -= it->second.bytes;
-      it = layouts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  return layouts_.add(std::move(key), std::move(l), bytes);
 }
 
 void Canvas::addText(double x, double y, std::string_view s, std::optional<double> wrap,
@@ -146,13 +126,12 @@ void Canvas::text(double x, double y, std::string_view s) {
   addText(x, y, s, std::nullopt, std::nullopt, 0);
 }
 
-void Canvas::textWrapped(double x, double y, std::string_view s, double step, double wrap) {
-  addText(x, y, s, wrap, step, 0);
+void Canvas::textWrapped(double x, double y, std::string_view s, Wrap wrap) {
+  addText(x, y, s, wrap.width, wrap.step, 0);
 }
 
-void Canvas::textRotated(double x, double y, std::string_view s, double angle, double step,
-                         double wrap) {
-  addText(x, y, s, wrap, step, angle);
+void Canvas::textRotated(double x, double y, std::string_view s, double angle, Wrap wrap) {
+  addText(x, y, s, wrap.width, wrap.step, angle);
 }
 
 void Canvas::textCentred(double y, std::string_view s) {

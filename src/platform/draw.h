@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/budgets.h"
 #include "platform/color.h"
+#include "platform/frame_aged.h"
 #include "platform/image.h"
 
 namespace tc {
@@ -113,6 +115,11 @@ struct LineOp {
 
 using DrawOp = std::variant<ImageOp, TextOp, LineOp>;
 
+/// How a wrapped text is broken: lines fit `width` units and stand `step` units apart.
+struct Wrap {
+  double width = 0, step = 0;
+};
+
 /// The drawing interface elements call. It keeps the shared drawing state (font and text
 /// colour, which stay in force across elements and frames) and records every call as a
 /// DrawOp in content coordinates; the renderer replays the ops, the trace prints them.
@@ -127,10 +134,10 @@ class Canvas {
 
   /// Plain text, top-left at (x, y); "#" breaks lines at the font's line height.
   void text(double x, double y, std::string_view s);
-  /// Wrapped text: lines `step` apart, broken to fit `wrap` units.
-  void textWrapped(double x, double y, std::string_view s, double step, double wrap);
+  /// Wrapped text: lines broken to fit the wrap's width, its step apart.
+  void textWrapped(double x, double y, std::string_view s, Wrap wrap);
   /// Wrapped text turned counter-clockwise by `angle` degrees about (x, y).
-  void textRotated(double x, double y, std::string_view s, double angle, double step, double wrap);
+  void textRotated(double x, double y, std::string_view s, double angle, Wrap wrap);
   /// Plain text centred on the 480-unit content: x = (480 - width) / 2.
   void textCentred(double y, std::string_view s);
   /// Width of a text in the current font (widest line).
@@ -147,7 +154,7 @@ class Canvas {
   /// The ops recorded since the last take.
   std::vector<DrawOp> takeOps();
   /// Ends a frame: the layouts not drawn in the last frames may be forgotten.
-  void endFrame() { ++frames_; }
+  void endFrame() { layouts_.nextFrame(); }
   const FontMetrics& metrics() const { return metrics_; }
 
  private:
@@ -155,10 +162,7 @@ class Canvas {
     std::shared_ptr<const std::string> text;  ///< the key's characters, shared with the ops
     std::shared_ptr<const std::vector<TextLine>> lines;
     double width = 0;  ///< of the widest line
-    size_t bytes = 0;
-    long long lastUsed = 0;  ///< the frame (count of endFrame calls) when it was last drawn
   };
-  void forgetOldLayouts();
   void addText(double x, double y, std::string_view s, std::optional<double> wrap,
                std::optional<double> step, double angle);
   /// The layout of a text in the current font, remembered: the screens draw the same texts
@@ -193,10 +197,9 @@ class Canvas {
       return a.font == b.font && a.wrap == b.wrap && a.step == b.step && a.text == b.text;
     }
   };
-  std::unordered_map<LayoutKey, Layout, LayoutHash, LayoutEqual> layouts_;
+  /// Past their memory, the layouts not drawn in the frame being drawn or the two before go.
+  FrameAgedCache<LayoutKey, Layout, LayoutHash, LayoutEqual> layouts_{kLayoutBytes, 3};
   size_t peakOps_ = 0;  ///< the most ops one take has held: the ops keep that room
-  size_t layoutBytes_ = 0;
-  long long frames_ = 0;
   FontId font_ = FontId::font1;
   Color color_ = kWhite;
   std::string element_;

@@ -121,8 +121,8 @@ void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {
 void IniReader::close() { sections_.clear(); }
 
 const std::string* IniReader::find(const std::string& section, const std::string& key,
-                                   bool number) const {
-  if (lookups_) lookups_->push_back({section, key, number});
+                                   Read as) const {
+  if (lookups_) lookups_->push_back({section, key, as == Read::number});
   auto s = sections_.find(section);
   if (s == sections_.end()) return nullptr;
   auto k = s->second.find(key);
@@ -131,13 +131,13 @@ const std::string* IniReader::find(const std::string& section, const std::string
 
 std::string IniReader::text(const std::string& section, const std::string& key,
                             const std::string& fallback) const {
-  const std::string* value = find(section, key, false);
+  const std::string* value = find(section, key, Read::text);
   return value ? *value : fallback;
 }
 
 double IniReader::number(const std::string& section, const std::string& key,
                          double fallback) const {
-  const std::string* value = find(section, key, true);
+  const std::string* value = find(section, key, Read::number);
   if (!value) return fallback;
   std::string_view s = trim(*value);
   if (s.starts_with('+')) {  // from_chars takes no "+"

@@ -70,8 +70,9 @@ class IniReader {
   double number(const std::string& section, const std::string& key, double fallback) const;
 
  private:
-  const std::string* find(const std::string& section, const std::string& key,
-                          bool number) const;
+  /// What a key is asked for as, which the lookup log records.
+  enum class Read { text, number };
+  const std::string* find(const std::string& section, const std::string& key, Read as) const;
   std::vector<IniLookup>* lookups_ = nullptr;
   std::map<std::string, std::map<std::string, std::string>> sections_;
 };

@@ -66,7 +66,7 @@ void drawIntroHeader(App& app, const IntroHeader& h) {
   c.textCentred(h.titleY, h.title);
   c.setFont(FontId::font2);
   c.setColor(kWhite);
-  c.textWrapped(16, h.introY, h.introduction, 20, 450);
+  c.textWrapped(16, h.introY, h.introduction, {450, 20});
   separatorLine(c, h.linesY);
   separatorLine(c, h.linesY + 3);
 }

@@ -81,7 +81,7 @@ TEST(CanvasLayouts, ATextDrawnInEveryFrameIsLaidOutOnce) {
   const std::string bigWords(3 << 20, 'x');  // a new layout in every frame
   for (int frame = 0; frame < 5; ++frame) {
     c.textCentred(300, magazine);
-    c.textWrapped(16, 330, "Lluvia ligera en la costa", 20, 460);
+    c.textWrapped(16, 330, "Lluvia ligera en la costa", {460, 20});
     c.text(16, 360, bigWords + std::to_string(frame));
     c.takeOps();
     c.endFrame();
@@ -139,7 +139,7 @@ TEST(CanvasLayouts, EachFontKeepsLayoutsOfItsOwn) {
     for (FontId f : {FontId::font1, FontId::font3, FontId::font1}) {
       c.setFont(f);
       c.textCentred(100, "Nublado");
-      c.textWrapped(16, 200, "Lluvia ligera", 20, 200);
+      c.textWrapped(16, 200, "Lluvia ligera", {200, 20});
     }
     for (const TextOp& t : test::ofKind<TextOp>(c.takeOps()))
       drawn.push_back(std::string(fontName(t.font)) + " x " + std::to_string(int(t.x)) + " w " +

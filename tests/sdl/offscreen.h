@@ -44,6 +44,12 @@ struct Offscreen {
   }
   bool ready() const { return art != nullptr; }
 
+  /// Draws `rec` as the next frame: the renderer's caches age by frame numbers.
+  void draw(FrameRecord& rec) {
+    rec.number = frames++;
+    renderer->draw(rec, *fonts);
+  }
+
   /// The pixel at (x, y) of the offscreen picture.
   SDL_Color pixel(int x, int y) const {
     SDL_Surface* s = renderer->surface();
@@ -64,6 +70,7 @@ struct Offscreen {
   }
 
   bool ok = false;
+  long long frames = 0;
   std::string error;
   std::vector<std::string> artErrors;
   std::unique_ptr<SdlFonts> fonts;

@@ -33,10 +33,10 @@ std::vector<ScreenDef> checkScreen() {
     texts.onDraw = [](Element&, App& a) {
       a.canvas().setFont(FontId::font1);
       a.canvas().setColor(kWhite);
-      a.canvas().textWrapped(20, 150, kWrapped, 20, 200);
+      a.canvas().textWrapped(20, 150, kWrapped, {200, 20});
       a.canvas().setFont(FontId::font3);
       a.canvas().setColor(kYellow);
-      a.canvas().textRotated(kTurnX, kTurnY, kTurned, 90, 35, 480);
+      a.canvas().textRotated(kTurnX, kTurnY, kTurned, 90, {480, 35});
     };
     Element tile;
     tile.name = "muestra";
@@ -258,7 +258,7 @@ TEST(SdlRenderer, PicturesLargerThanTheDisplayShowTheirVisiblePart) {
     op.w = c.w;
     op.h = c.h;
     rec.ops.push_back(op);
-    off.renderer->draw(rec, *off.fonts);
+    off.draw(rec);
     for (const Probe& p : c.probes)
       EXPECT_TRUE(near(off.pixel(p.x, p.y), p.r, p.g, p.b, 0))
           << p.x << ", " << p.y << ": " << show(off.pixel(p.x, p.y));
@@ -277,7 +277,7 @@ TEST(SdlRenderer, ViewTopIsTakenOffAndNullImagesDrawNothing) {
   pending.w = 50;
   pending.h = 50;
   rec.ops.push_back(pending);
-  off.renderer->draw(rec, *off.fonts);
+  off.draw(rec);
   EXPECT_TRUE(near(off.pixel(240, 100), 255, 255, 255, 0));
   EXPECT_EQ(off.inkIn(0, 0, 480, 100), 0);
   EXPECT_EQ(off.inkIn(0, 101, 480, 800), 0);
@@ -327,10 +327,10 @@ TEST(SdlRenderer, LinesOfAFrameOverTheBudgetAreNotRasterisedAgainInTheNext) {
 }
 
 /// The texture copies that drawing `rec` makes.
-std::vector<SdlRenderer::Copy> copiesOf(test::Offscreen& off, const FrameRecord& rec) {
+std::vector<SdlRenderer::Copy> copiesOf(test::Offscreen& off, FrameRecord& rec) {
   std::vector<SdlRenderer::Copy> copies;
   off.renderer->observeCopies([&](const SdlRenderer::Copy& c) { copies.push_back(c); });
-  off.renderer->draw(rec, *off.fonts);
+  off.draw(rec);
   off.renderer->observeCopies(nullptr);
   return copies;
 }
@@ -372,9 +372,9 @@ TEST(SdlRenderer, OnlyWhatCanReachTheDisplayIsCopied) {
       {"a text right of the display", [&] { canvas.text(500, 1100, "fuera"); }, 0},
       {"rotated texts off the display and one on it",
        [&] {
-         canvas.textRotated(10, 3000, "lejos#muy lejos", 90, 1, 480);
-         canvas.textRotated(440, 400, "arriba", 90, 1, 480);
-         canvas.textRotated(440, 1400, "una#dos#tres", 90, 1, 480);
+         canvas.textRotated(10, 3000, "lejos#muy lejos", 90, {480, 1});
+         canvas.textRotated(440, 400, "arriba", 90, {480, 1});
+         canvas.textRotated(440, 1400, "una#dos#tres", 90, {480, 1});
        },
        1},
   };
@@ -405,12 +405,12 @@ TEST(SdlRenderer, VisiblePartsOfLongLinesAreForgottenTwoFramesAfterTheyWereLastD
     return rec;
   };
   const int many = static_cast<int>(kRememberedLineParts) + 40;
-  const FrameRecord full = frameOf(0, many), other = frameOf(many, 1),
-                    another = frameOf(many + 1, 1);
+  FrameRecord full = frameOf(0, many), other = frameOf(many, 1), another = frameOf(many + 1, 1);
   struct Step {
     const char* what;
-    const FrameRecord& rec;
+    FrameRecord& rec;
     size_t remembered;
+    bool sameFrame = false;  ///< drawn over the frame before, as the dialog is
   };
   const Step steps[] = {
       {"more lines than are remembered, all drawn in this frame", full, size_t(many)},
@@ -419,9 +419,11 @@ TEST(SdlRenderer, VisiblePartsOfLongLinesAreForgottenTwoFramesAfterTheyWereLastD
       {"the same lines again are found remembered", another, 2},
       {"filled again: the line not drawn for two frames goes", full, size_t(many) + 1},
       {"a later frame sweeps again", other, size_t(many) + 1},
+      {"a draw over the same frame ages nothing", another, size_t(many) + 2, true},
   };
   for (const Step& s : steps) {
-    off.renderer->draw(s.rec, *off.fonts);
+    if (s.sameFrame) --off.frames;
+    off.draw(s.rec);
     EXPECT_EQ(off.renderer->rememberedLineParts(), s.remembered) << s.what;
   }
 }
@@ -455,7 +457,7 @@ TEST(SdlRenderer, OpaquePicturesAreCopiedAndStillFadeWithTheirAlpha) {
     FrameRecord rec;
     rec.fill = kWhite;
     rec.ops = canvas.takeOps();
-    off.renderer->draw(rec, *off.fonts);
+    off.draw(rec);
     const SDL_Color p = off.pixel(104, 104);
     EXPECT_TRUE(near(p, c.r, c.g, 255 * (c.pictureAlpha < 255 || c.alpha < 1) / 2, 3))
         << int(c.pictureAlpha) << " at alpha " << c.alpha << ": " << show(p);
@@ -468,8 +470,8 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   Canvas canvas(*off.fonts);
   auto frame = [&](double viewTop) {
     canvas.setColor(kYellow);
-    canvas.textRotated(240, 600, "Lluvias en la sierra y nieve en los puertos de montaña", 45, 1,
-                       120);
+    canvas.textRotated(240, 600, "Lluvias en la sierra y nieve en los puertos de montaña", 45,
+                       {120, 1});
     FrameRecord rec;
     rec.fill = kBlack;
     rec.viewTop = viewTop;
@@ -496,7 +498,7 @@ std::string longTurnedText(int lines = 200) {
 TextOp turnedOp(Canvas& canvas, const std::string& text, double angle = 90, double step = 8) {
   canvas.takeOps();
   canvas.setColor(kYellow);
-  canvas.textRotated(0, 700, text, angle, step, 470);
+  canvas.textRotated(0, 700, text, angle, {470, step});
   return std::get<TextOp>(canvas.takeOps().front());
 }
 
@@ -617,7 +619,7 @@ TEST(SdlRenderer, ARotatedTextTooLargeForOneTextureIsDrawnLineByLine) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
   Canvas canvas(*off.fonts);
-  canvas.textRotated(16, 700, std::string(3000, 'M') + " fin", 45, 1, 480);
+  canvas.textRotated(16, 700, std::string(3000, 'M') + " fin", 45, {480, 1});
   FrameRecord rec;
   rec.fill = kBlack;
   rec.ops = canvas.takeOps();

@@ -57,7 +57,8 @@ bool SdlDialog::closes(const SDL_Event& e, const Box& button, bool* pressed) {
 }
 
 void SdlDialog::redraw(const DialogBox& box) {
-  FrameRecord over;
+  FrameRecord over;  // drawn within the shown frame: the renderer's caches do not age
+  over.number = shown_.number;
   over.fill = kBlack;
   renderer_.draw(over, fonts_);
   renderer_.draw(shown_, fonts_);
@@ -73,7 +74,7 @@ void SdlDialog::drawOver(const FrameRecord& rec) {
     if (e.kind == AppEvent::Kind::dialog) opened = &e;
   if (!opened || renderer_.sdlWindow()) return;
   FrameRecord over;
-  over.fill.reset();
+  over.number = rec.number;
   over.ops = layoutDialog(fonts_, art_, opened->text).ops;
   renderer_.draw(over, fonts_);
 }

@@ -193,14 +193,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scal
 
 void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   fonts_ = &fonts;
-  ++frame_;
+  if (drawnFrame_ != rec.number) {
+    drawnFrame_ = rec.number;
+    texts_->nextFrame();
+    rotated_->nextFrame();
+    visibleParts_.nextFrame();
+  }
   // Neither changes while a frame is drawn: read once for all its texts.
   float unused = 1;
   SDL_RenderGetScale(renderer_, &scale_, &unused);
   for (int f = 0; f < kFontCount; ++f)
     fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts.face(static_cast<FontId>(f)));
-  texts_->nextFrame();
-  rotated_->nextFrame();
   if (rec.fill) {
     SDL_SetRenderDrawColor(renderer_, rec.fill->r, rec.fill->g, rec.fill->b, 255);
     SDL_RenderClear(renderer_);
@@ -248,27 +251,28 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
             0, {}, static_cast<SDL_RendererFlip>(flip), flip != 0});
 }
 
-const std::string& SdlRenderer::visiblePart(const TextLines& lines, FontId font,
-                                            const std::string& text, double x, double y,
-                                            double dx, double dy, double* offset) {
+size_t SdlRenderer::PartHash::operator()(const PartKey& k) const {
+  size_t h = std::hash<const void*>()(k.lines.identity());
+  for (double v : {static_cast<double>(k.line), static_cast<double>(k.font),
+                   static_cast<double>(k.x), static_cast<double>(k.y), k.dx, k.dy})
+    h = h * 31 + std::hash<double>()(v);
+  return h;
+}
+
+const std::string& SdlRenderer::visiblePart(const TextLines& lines, size_t line, FontId font,
+                                            double x, double y, double dx, double dy,
+                                            double* offset) {
   // A level line's visible part depends on its x alone, so it is found once however the
   // screen scrolls; a turned line's depends on where it stands on the display.
   const bool level = dy == 0;
-  const PartKey key{&text, font, std::lround(x), level ? 0 : std::lround(y), dx, dy};
-  auto it = visibleParts_.find(key);
-  if (it == visibleParts_.end()) {
-    // Once swept in a frame, the map holds only parts of this frame and the last: a second
-    // sweep in the same frame would find nothing to forget.
-    if (visibleParts_.size() >= kRememberedLineParts && sweptIn_ != frame_) {
-      sweptIn_ = frame_;
-      std::erase_if(visibleParts_, [&](const auto& p) { return p.second.lastFrame + 1 < frame_; });
-    }
-    auto [part, skipped] = findVisiblePart(fonts_->face(font), text, x, y, dx, dy);
-    it = visibleParts_.emplace(key, VisiblePart{std::move(part), skipped, frame_, lines}).first;
+  PartKey key{lines, line, font, std::lround(x), level ? 0 : std::lround(y), dx, dy};
+  const VisiblePart* part = visibleParts_.find(key);
+  if (!part) {
+    auto [text, skipped] = findVisiblePart(fonts_->face(font), lines[line].text, x, y, dx, dy);
+    part = &visibleParts_.add(std::move(key), VisiblePart{std::move(text), skipped}, 1);
   }
-  it->second.lastFrame = frame_;
-  *offset = it->second.offset;
-  return it->second.text;
+  *offset = part->offset;
+  return part->text;
 }
 
 void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
@@ -295,7 +299,8 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     const std::string* text = &line->text;
     double offset = 0;
     if (line->text.size() > kWholeLineBytes)
-      text = &visiblePart(op.lines, op.font, line->text, x, y, cs, -sn, &offset);
+      text = &visiblePart(op.lines, static_cast<size_t>(line - op.lines.begin()), op.font, x, y,
+                          cs, -sn, &offset);
     if (text->empty()) continue;
     const TextCache::Entry& t = texts_->get(fonts_->renderFace(op.font), op.font, op.color, *text);
     if (!t.texture) continue;

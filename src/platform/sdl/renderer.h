@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/art_entry.h"
+#include "platform/budgets.h"
+#include "platform/frame_aged.h"
 
 #include "platform/runtime.h"
 #include "platform/sdl/fonts.h"
@@ -33,7 +35,8 @@ class SdlRenderer {
   ~SdlRenderer();
 
   /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
-  /// off every y.
+  /// off every y. Records of the same frame number (the dialog over its frame) draw within
+  /// one frame: the caches age by frames, whatever number of draws each frame takes.
   void draw(const FrameRecord& rec, const SdlFonts& fonts);
   /// Gives the window the app's icon, the art entry "icono"; nothing offscreen.
   void setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts);
@@ -86,20 +89,32 @@ class SdlRenderer {
   /// The part of a long line that can show on the display, remembered for the next frames:
   /// finding it shapes the whole line, which takes a noticeable time for a megabyte of text.
   /// `offset` gets the part's distance from the line's start.
-  const std::string& visiblePart(const TextLines& lines, FontId font, const std::string& text,
-                                 double x, double y, double dx, double dy, double* offset);
+  const std::string& visiblePart(const TextLines& lines, size_t line, FontId font, double x,
+                                 double y, double dx, double dy, double* offset);
   /// The texture of a gradient line `width` pixels long, made on first use.
   SDL_Texture* gradient(Color from, Color to, int width);
 
   struct VisiblePart {
     std::string text;
     double offset = 0;
-    long long lastFrame = 0;
-    TextLines lines;  ///< holds the layout of the line, so that its address is not reused
   };
-  /// A line's text by its place in a remembered layout, its font, and where it starts: x and
-  /// y in whole units, y 0 for level lines.
-  using PartKey = std::tuple<const std::string*, FontId, long, long, double, double>;
+  /// A line by its layout and its place in it, its font, and where it starts: x and y in
+  /// whole units, y 0 for level lines. The key holds the layout, so that its identity is not
+  /// reused while the part is remembered.
+  struct PartKey {
+    TextLines lines;
+    size_t line;
+    FontId font;
+    long x, y;
+    double dx, dy;
+    bool operator==(const PartKey& o) const {
+      return lines.identity() == o.lines.identity() && line == o.line && font == o.font &&
+             x == o.x && y == o.y && dx == o.dx && dy == o.dy;
+    }
+  };
+  struct PartHash {
+    size_t operator()(const PartKey& k) const;
+  };
 
   SDL_Window* window_;
   SDL_Surface* surface_;
@@ -110,10 +125,9 @@ class SdlRenderer {
   std::unique_ptr<RotatedTexts> rotated_;
   bool turnInBackground_ = false;
   std::function<void(const Copy&)> observer_;
-  std::map<PartKey, VisiblePart> visibleParts_;
-  long long sweptIn_ = -1;  ///< the frame in which visibleParts_ was last swept
+  FrameAgedCache<PartKey, VisiblePart, PartHash> visibleParts_{kRememberedLineParts, 2};
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
-  long long frame_ = 0;
+  std::optional<long long> drawnFrame_;  ///< the number of the frame drawn last
   float scale_ = 1;  ///< the renderer's output scale, read at the start of each frame
   std::array<double, kFontCount> fontHeights_{};  ///< of the faces, read at each frame's start
 };

@@ -44,9 +44,21 @@ RotatedBounds displayedBounds(const TextOp& op, double viewTop, double lineHeigh
   return b;
 }
 
+RotatedTexts::RotatedTexts(SDL_Renderer* renderer, size_t budgetBytes, double density,
+                           bool background)
+    : renderer_(renderer), density_(density), background_(background),
+      entries_(budgetBytes, 2, [this](Slot& slot) { destroy(slot); }) {}
+
 RotatedTexts::~RotatedTexts() {
   turner_.reset();
-  for (auto& [key, slot] : entries_) destroy(slot);
+  entries_.clear();
+}
+
+size_t RotatedTexts::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>()(k.lines.identity());
+  for (double v : {static_cast<double>(k.font), static_cast<double>(k.color), k.angle})
+    h = h * 31 + std::hash<double>()(v);
+  return h;
 }
 
 void RotatedTexts::destroy(Slot& slot) {
@@ -57,9 +69,9 @@ void RotatedTexts::destroy(Slot& slot) {
 }
 
 const RotatedTexts::Entry* RotatedTexts::get(const SdlFonts& fonts, const TextOp& op) {
-  const Key key{op.lines.identity(), op.font, packedRgb(op.color), op.angle};
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
+  const Key key{op.lines, op.font, packedRgb(op.color), op.angle};
+  Slot* found = entries_.find(key);
+  if (!found) {
     const double w = std::ceil(op.w);
     const double h = std::ceil(op.lines.empty() ? 0 : op.lines[op.lines.size() - 1].dy) +
                      TTF_FontHeight(fonts.face(op.font));
@@ -76,38 +88,32 @@ const RotatedTexts::Entry* RotatedTexts::get(const SdlFonts& fonts, const TextOp
     Slot slot;
     slot.entry = {nullptr, static_cast<float>(-job.ox), static_cast<float>(-job.oy),
                   job.w / scale, job.h / scale};
-    slot.lines = op.lines;
-    slot.bytes = static_cast<size_t>(job.w) * job.h * 4;
-    slot.lastFrame = frame_;
+    const size_t bytes = static_cast<size_t>(job.w) * job.h * 4;
     if (background_) {
       if (!turner_) turner_ = std::make_unique<TextTurner>(density_);
       slot.job = turner_->turn(std::move(job), fonts);
     } else {
       slot.picture = turnText(job, fonts.renderFace(op.font), nullptr);
     }
-    bytes_ += slot.bytes;
-    it = entries_.emplace(key, std::move(slot)).first;
-    evict();
+    found = &entries_.add(key, std::move(slot), bytes);
   }
-  Slot& slot = it->second;
-  slot.lastFrame = frame_;
+  Slot& slot = *found;
   if (slot.picture) upload(slot, !background_);
   return slot.entry.texture || slot.job || slot.picture ? &slot.entry : nullptr;
 }
 
 void RotatedTexts::nextFrame() {
-  ++frame_;
+  entries_.nextFrame();
   uploaded_ = 0;
   if (!turner_) return;
   for (const TextTurner::Turned& t : turner_->take()) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const auto& e) { return e.second.job == t.id; });
-    if (it == entries_.end()) {  // dropped while it was turned
+    Slot* slot = entries_.findIf([&](const Slot& s) { return s.job == t.id; });
+    if (!slot) {  // dropped while it was turned
       if (t.picture) SDL_FreeSurface(t.picture);
       continue;
     }
-    it->second.job = 0;
-    it->second.picture = t.picture;
+    slot->job = 0;
+    slot->picture = t.picture;
   }
 }
 
@@ -137,21 +143,6 @@ void RotatedTexts::upload(Slot& slot, bool whole) {
   slot.entry.texture = std::exchange(slot.filling, nullptr);
   SDL_FreeSurface(p);
   slot.picture = nullptr;
-}
-
-void RotatedTexts::evict() {
-  // Whatever the last two frames drew stays; of the rest, the least recently drawn go first.
-  while (bytes_ > budget_) {
-    auto oldest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->second.lastFrame + 1 < frame_ &&
-          (oldest == entries_.end() || it->second.lastFrame < oldest->second.lastFrame))
-        oldest = it;
-    if (oldest == entries_.end()) return;
-    bytes_ -= oldest->second.bytes;
-    destroy(oldest->second);
-    entries_.erase(oldest);
-  }
 }
 
 }  // namespace tc

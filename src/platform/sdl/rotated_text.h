@@ -2,11 +2,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <memory>
-#include <tuple>
 
 #include "platform/draw.h"
+#include "platform/frame_aged.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/text_turner.h"
 
@@ -38,8 +37,7 @@ class RotatedTexts {
 
   /// Texts whose glyphs are rasterised at `density` pixels a unit, kept within
   /// `budgetBytes`; turned on a thread of their own when `background` is set.
-  RotatedTexts(SDL_Renderer* renderer, size_t budgetBytes, double density, bool background)
-      : renderer_(renderer), budget_(budgetBytes), density_(density), background_(background) {}
+  RotatedTexts(SDL_Renderer* renderer, size_t budgetBytes, double density, bool background);
   /// Drops the texts being turned and waits for the thread.
   ~RotatedTexts();
   RotatedTexts(const RotatedTexts&) = delete;
@@ -61,25 +59,32 @@ class RotatedTexts {
     SDL_Surface* picture = nullptr;   ///< turned, while it is uploaded into `filling`
     SDL_Texture* filling = nullptr;
     int rows = 0;                     ///< rows of the picture uploaded
-    TextLines lines;  ///< holds the layout, so that its identity is not reused
-    size_t bytes = 0;
-    long long lastFrame = 0;
   };
-  using Key = std::tuple<const void*, FontId, Uint32, double>;
+  /// A text by its layout, which the key holds so that the layout's identity is not reused
+  /// while the text is kept.
+  struct Key {
+    TextLines lines;
+    FontId font;
+    Uint32 color;
+    double angle;
+    bool operator==(const Key& o) const {
+      return lines.identity() == o.lines.identity() && font == o.font && color == o.color &&
+             angle == o.angle;
+    }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
   /// Uploads the next rows of the slot's picture, as many as the frame's share leaves, or
   /// all of them; after the last, the texture is the slot's.
   void upload(Slot& slot, bool whole);
-  void evict();
   void destroy(Slot& slot);
 
   SDL_Renderer* renderer_;
-  size_t budget_;
   double density_;
   bool background_;
-  size_t bytes_ = 0;
-  long long frame_ = 0;
   size_t uploaded_ = 0;  ///< bytes of pictures uploaded in this frame
-  std::map<Key, Slot> entries_;
+  FrameAgedCache<Key, Slot, KeyHash> entries_;
   std::unique_ptr<TextTurner> turner_;  ///< made when the first text is turned in the background
 };
 

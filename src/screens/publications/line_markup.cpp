@@ -60,7 +60,7 @@ void plainText(Canvas& c, double x, double y, std::string_view s) {
 }
 
 void rotatedText(Canvas& c, double x, double y, std::string_view s, double angle) {
-  if (!s.empty()) c.textRotated(x, y, s, angle, 1, kContentWidth);
+  if (!s.empty()) c.textRotated(x, y, s, angle, {kContentWidth, 1});
 }
 
 void drawImage(MarkupState& st, const MarkupImage& img, double y) {
@@ -95,7 +95,7 @@ void drawNewsLine(MarkupState& st, int n, std::string_view l) {
     default: break;
   }
   if (line.showsBody() && !rest.empty())
-    c.textWrapped(16, kNewsTop + st.rowStep * n, rest, 20, 460);
+    c.textWrapped(16, kNewsTop + st.rowStep * n, rest, {460, 20});
 }
 
 }  // namespace

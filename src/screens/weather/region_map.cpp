@@ -41,10 +41,10 @@ void drawTownLabel(App& app, int town) {
   const TownLabel& at = townLabel(town);
   Canvas& c = app.canvas();
   c.setColor(kBlack);
-  c.textWrapped(at.x, at.y, m.townName(town), kLabelStep, at.nameWrap);
+  c.textWrapped(at.x, at.y, m.townName(town), {at.nameWrap, kLabelStep});
   c.setColor(kRed);
-  c.textWrapped(at.x, at.y + at.temperatureDy, m.townTemperature(town), kLabelStep,
-                kTemperatureWrap);
+  c.textWrapped(at.x, at.y + at.temperatureDy, m.townTemperature(town),
+                {kTemperatureWrap, kLabelStep});
   if (const auto sky = findSkyCode(m.townSky(town)))
     c.image(artImage(app, std::string(sky->smallIcon)), 0, at.x + at.iconDx, at.y + 2);
 }

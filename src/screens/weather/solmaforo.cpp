@@ -36,7 +36,7 @@ void drawSolmaforo(App& app) {
   c.image(artImage(app, "info_sol"), 1, 10, 250);
   c.image(artImage(app, "logo3"), 1, 25, 250);
   c.setFont(FontId::font1);
-  c.textWrapped(110, 250, "Solmaforo", 20, 450);
+  c.textWrapped(110, 250, "Solmaforo", {450, 20});
   drawUvPicture(app, "solmaforo1", m.sol, 15, 314);
   constexpr double kStripY = 670;
   app.state().sy = kStripY;
