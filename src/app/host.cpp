@@ -29,6 +29,7 @@
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/renderer.h"
+#include "platform/stop_signal.h"
 #include "platform/storage.h"
 #include "platform/trace.h"
 
@@ -105,7 +106,9 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts
   FramePacer pacer(kFrameRate);
   const Services& services = app.services();
   std::vector<InputEvent> input;  // kept from frame to frame, so it keeps its room
-  for (long long n = 0; !o.frames || n < *o.frames; ++n) {
+  // A stop that SIGTERM or SIGINT asks for ends the run between two frames, also when it
+  // ended a wait for transfers or a dialog.
+  for (long long n = 0; (!o.frames || n < *o.frames) && !stopSignal(); ++n) {
     services.images->pump();
     input.clear();
     if (pollInput(input)) break;
@@ -140,7 +143,7 @@ int runFrames(const Plan& plan, App& app, SdlRenderer& renderer, SdlFonts& fonts
   }
   if (trace.is_open() && trace.good() && !trace.flush())
     status = fail(kUsageError, "cannot write the trace " + *o.trace + ": " + std::strerror(errno));
-  return status;
+  return stopSignal() ? stopStatus() : status;
 }
 
 /// Starts SDL, the fonts, the renderer and the art, wires the real facilities to the
@@ -226,6 +229,7 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
   }
   if (o.check) return checkFeedFile(*o.check, o.werror, std::cout);
+  catchStopSignals();  // every mode from here on waits on the network or the display
   if (o.checkServer) return checkServer(o.server, o.werror, std::cout);
   Plan plan{commandLine.options, {}, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);

@@ -8,6 +8,7 @@
 #include "check/feed_check.h"
 #include "check/preview_page.h"
 #include "feed/startup.h"
+#include "platform/stop_signal.h"
 #include "ui/scrolling.h"
 
 namespace tc {
@@ -51,16 +52,17 @@ std::string pictureName(size_t screen, const std::string& name, size_t step) {
   return buf + name + "-" + std::to_string(step) + ".png";
 }
 
-/// Enters `screen` and saves its pictures into `dir`; false when one could not be written.
+/// Enters `screen` and saves its pictures into `dir`; false when one could not be written or
+/// SIGTERM or SIGINT asked the run to stop.
 bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t index,
                  PreviewScreen& shot) {
   app.goTo(app.screenId(shot.name));
   // A second on the screen: the timed displays have taken their first step (the ticker shows
   // its first town after one), and a fill that a news line sets is in force.
   FrameRecord settled;
-  for (int n = 0; n <= seconds(1); ++n) settled = host.step();
+  for (int n = 0; n <= seconds(1) && !stopSignal(); ++n) settled = host.step();
   const std::vector<double> tops = viewTops(app, settled);
-  for (size_t k = 0; k < tops.size(); ++k) {
+  for (size_t k = 0; k < tops.size() && !stopSignal(); ++k) {
     app.setViewTop(tops[k]);
     host.step();
     const std::string name = pictureName(index, shot.name, k + 1);
@@ -68,24 +70,25 @@ bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t ind
     if (!host.save(dir + "/" + name, &error)) return fail(error), false;
     shot.pictures.push_back(name);
   }
-  return true;
+  return !stopSignal();
 }
 
 }  // namespace
 
 int runPreview(App& app, const std::vector<ScreenDef>& screens, PreviewHost& host,
                const FileStorage& dir) {
-  for (int n = 0; n < kStartFrames && !app.ended(); ++n) {
+  for (int n = 0; n < kStartFrames && !app.ended() && !stopSignal(); ++n) {
     if (app.screenName() != screens[0].name && app.screenName() != screens[1].name) break;
     host.step();
   }
+  if (stopSignal()) return stopStatus();
   if (app.ended()) return fail("the app ended at its start screen: no connection to the server");
   const std::optional<std::string> feed = dir.readText(kLocalCopy);
   const std::string folder = dir.dir().string();
   std::vector<PreviewScreen> shots;
   for (size_t i = 2; i < screens.size(); ++i) {
     shots.push_back({screens[i].name, {}});
-    if (!shootScreen(app, host, folder, i - 1, shots.back())) return 1;
+    if (!shootScreen(app, host, folder, i - 1, shots.back())) return stopSignal() ? stopStatus() : 1;
   }
   std::vector<Diagnostic> diagnostics;
   if (feed) diagnostics = checkFeed(*feed);

@@ -12,6 +12,7 @@
 #include "platform/net/image_loader.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/renderer.h"
+#include "platform/stop_signal.h"
 
 namespace tc {
 
@@ -56,6 +57,7 @@ std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture
 int checkServer(const std::string& server, bool werror, std::ostream& out) {
   const std::string url = feedUrl(server);
   const std::optional<std::string> feed = fetchFeed(url);
+  if (stopSignal()) return stopStatus();
   if (!feed) {
     reportProblem("cannot fetch the feed " + url);
     return 1;
@@ -64,6 +66,7 @@ int checkServer(const std::string& server, bool werror, std::ostream& out) {
   const std::vector<FeedPicture> pictures = feedPictures(*feed);
   std::string error;
   const std::map<std::string, std::string> refused = refusedPictures(pictures, &error);
+  if (stopSignal()) return stopStatus();
   if (!error.empty()) {
     reportProblem(error);
     return 1;

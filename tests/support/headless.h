@@ -4,9 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +57,77 @@ inline RunResult runHeadless(const std::vector<std::string>& args,
   unlink(errPath);
   return result;
 }
+
+/// The binary started with `args` as runHeadless starts it, left running: for a test that
+/// signals it. Killed with SIGKILL if it still runs when this goes.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& args, const std::string& binary = TC_BINARY) {
+    char errPath[] = "/tmp/tc_stderr_XXXXXX";
+    errFd_ = mkstemp(errPath);
+    errPath_ = errPath;
+    pid_ = fork();
+    if (pid_ == 0) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      dup2(open("/dev/null", O_WRONLY), 1);
+      dup2(errFd_, 2);
+      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (running()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(errFd_);
+    unlink(errPath_.c_str());
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  /// Whether the child has ended (it is then reaped).
+  bool exited() {
+    if (!running()) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+  /// Its exit status once it has ended, waiting at most `limit`; -1 when it did not exit
+  /// normally, or did not end in time (it is then killed).
+  int wait(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!exited() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!exited()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      status_ = -1;
+    }
+    return *status_;
+  }
+  /// What it wrote to its standard error so far.
+  std::string stderrText() const {
+    std::ifstream err(errPath_);
+    std::stringstream ss;
+    ss << err.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  bool running() const { return pid_ > 0 && !status_; }
+
+  pid_t pid_ = -1;
+  int errFd_ = -1;
+  std::string errPath_;
+  std::optional<int> status_;
+};
 
 inline std::vector<std::string> readLines(const std::string& file) {
   std::ifstream in(file);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/diagnostics.h"
+#include "platform/stop_signal.h"
 #include "platform/net/transfer.h"
 #include "platform/url.h"
 
@@ -138,8 +139,8 @@ void CurlHttpClient::finishAll() {
   if (!impl_->multi) return;
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
-  while (running > 0) {
-    curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
+  while (running > 0 && !stopSignal()) {
+    curl_multi_poll(impl_->multi, nullptr, 0, int(kStopCheckInterval.count()), nullptr);
     curl_multi_perform(impl_->multi, &running);
   }
   impl_->collect();

@@ -19,6 +19,8 @@ class CurlHttpClient : public HttpClient {
   /// the first poll() after it has finished.
   RequestId getAndPrepare(const std::string& url, BodyPreparer prepare) override;
   std::vector<HttpReply> poll() override;
+  /// Also returns, the transfers left running, once SIGTERM or SIGINT has asked the run to
+  /// stop (stop_signal.h).
   void finishAll() override;
 
  private:

@@ -19,6 +19,7 @@
 #include "platform/net/picture_link.h"
 #include "platform/net/transfer.h"
 #include "platform/sdl/textured_image.h"
+#include "platform/stop_signal.h"
 
 namespace tc {
 namespace {
@@ -267,7 +268,9 @@ struct RemoteImageLoader::Impl {
   void finishAll() {
     {
       std::unique_lock lock(mutex);
-      settled.wait(lock, [this] { return unsettled == 0; });
+      // A stop that SIGTERM or SIGINT asks for ends the wait, the loads left running.
+      while (!settled.wait_for(lock, kStopCheckInterval, [this] { return unsettled == 0; }))
+        if (stopSignal()) break;
     }
     pump(SIZE_MAX);
   }

@@ -40,7 +40,8 @@ class RemoteImageLoader : public ImageLoader {
   /// Uploads at most a frame's share of pixels; a larger picture shows once the last of its
   /// rows is up.
   void pump() override;
-  /// Uploads every picture once all have arrived or failed.
+  /// Uploads every picture once all have arrived or failed, or at once when SIGTERM or
+  /// SIGINT has asked the run to stop (stop_signal.h).
   void finishAll() override;
 
  private:

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/sdl/input.h"
+#include "platform/stop_signal.h"
 
 namespace tc {
 
@@ -28,7 +29,7 @@ void SdlDialog::show(const std::string& text) {
   const DialogBox box = layoutDialog(fonts_, art_, text);
   redraw(box);
   bool pressed = false;
-  while (!quit_) {
+  while (!quit_ && !stopSignal()) {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, kWaitMs)) continue;
     if (closes(e, box.button, &pressed)) return;

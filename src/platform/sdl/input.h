@@ -10,7 +10,7 @@ namespace tc {
 
 /// What one SDL event means to the app.
 struct SdlInput {
-  bool quit = false;                ///< the window was closed, or SIGINT / SIGTERM came
+  bool quit = false;                ///< the window was closed
   std::optional<InputEvent> event;  ///< pointer or Back key, in logical units
 };
 
