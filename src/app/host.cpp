@@ -228,7 +228,12 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     if (!std::ifstream(*o.caFile)) return fail(kUsageError, "cannot read the CA file " + *o.caFile);
     trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
   }
-  if (o.check) return checkFeedFile(*o.check, o.werror, std::cout);
+  if (!o.checkFiles.empty()) {
+    int status = 0;  // the worst file's
+    for (const std::string& file : o.checkFiles)
+      status = std::max(status, checkFeedFile(file, o.werror, std::cout));
+    return status;
+  }
   catchStopSignals();  // every mode from here on waits on the network or the display
   if (o.checkServer) return checkServer(o.server, o.werror, std::cout);
   Plan plan{commandLine.options, {}, {}, {}};

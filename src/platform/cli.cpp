@@ -40,72 +40,136 @@ std::optional<Screenshot> parseScreenshot(std::string_view s) {
   return Screenshot{*frame, std::string(s.substr(colon + 1))};
 }
 
-/// An option that takes a value: its name and what the error line says it takes.
-struct ValueOption {
-  const char* name;
-  const char* expected;
-};
-
-constexpr ValueOption kValueOptions[] = {
-    {"--server", "an http or https URL with a host, an optional port from 1 to 65535 and path, "
-                 "and no user, ?query or #fragment"},
-    {"--storage", "a folder"},
-    {"--ca-file", "a file of CA certificates (PEM)"},
-    {"--frames", "a whole number of frames, 0 or more"},
-    {"--input", "a file"},
-    {"--screenshot", "a frame number and a file, as N:FILE"},
-    {"--trace", "a file"},
-    {"--date", "a date as YYYY-MM-DD"},
-    {"--start", "a screen name"},
-    {"--scale", "a whole number from 1 to 4"},
-    {"--check", "a feed file"},
-    {"--preview", "a folder"},
-};
-
-const ValueOption* valueOption(const std::string& name) {
-  for (const ValueOption& v : kValueOptions)
-    if (name == v.name) return &v;
-  return nullptr;
+std::optional<CheckFormat> parseFormat(const std::string& s) {
+  if (s == "text") return CheckFormat::text;
+  if (s == "json") return CheckFormat::json;
+  if (s == "sarif") return CheckFormat::sarif;
+  if (s == "github") return CheckFormat::github;
+  return std::nullopt;
 }
 
-/// Applies one option that takes a value; false when the value is bad.
-bool applyValue(Options& o, const std::string& name, const std::string& value) {
-  if (name == "--server") {
-    o.server = value;
-    return validServerUrl(value);
-  }
-  if (name == "--frames") return bool(o.frames = parseCount(value));
-  if (name == "--date") return bool(o.date = parseDate(value));
-  if (name == "--scale") {
-    auto n = parseCount(value);
-    o.scale = n.value_or(0);
-    return n && *n >= 1 && *n <= kMaxScale;
-  }
-  if (name == "--screenshot") {
-    auto shot = parseScreenshot(value);
-    if (shot) o.screenshots.push_back(*shot);
-    return bool(shot);
-  }
-  std::optional<std::string>* text = name == "--storage" ? &o.storage
-                                     : name == "--ca-file" ? &o.caFile
-                                     : name == "--input" ? &o.input
-                                     : name == "--trace" ? &o.trace
-                                     : name == "--check" ? &o.check
-                                     : name == "--preview" ? &o.preview
-                                                         : &o.start;
-  *text = value;
+/// Sets an option's text; an empty text names nothing.
+bool setText(std::optional<std::string>& field, const std::string& value) {
+  field = value;
   return !value.empty();
 }
 
-bool* flag(Options& o, const std::string& name) {
-  if (name == "--offline") return &o.offline;
-  if (name == "--headless") return &o.headless;
-  if (name == "--fast") return &o.fast;
-  if (name == "--werror") return &o.werror;
-  if (name == "--help" || name == "-h") return &o.help;
-  if (name == "--version") return &o.version;
+/// One option of the command line. The table of them drives the parse, its errors and
+/// --help (and so the man page).
+struct OptionRow {
+  const char* name;
+  /// What --help calls the value: "" for an option that takes none, and a name ending in
+  /// "..." for one that takes the arguments after it up to the next option, or none.
+  const char* valueName;
+  /// Its lines in --help; {server}, {storage} and {screens} stand for what UsageDefaults says.
+  const char* help;
+  /// What the error line says it takes.
+  const char* takes;
+  /// Sets what the option sets from one value ("" for an option without one, or for a list
+  /// given with none); false when the value is bad.
+  bool (*set)(Options& o, const std::string& value);
+  /// The option that this one goes with, or nullptr.
+  const char* goesWith = nullptr;
+};
+
+const OptionRow kOptions[] = {
+    {"--server", "URL",
+     "base URL of the publisher's server (http or https)\ndefault: {server}",
+     "an http or https URL with a host, an optional port from 1 to 65535 and path, and no "
+     "user, ?query or #fragment",
+     [](Options& o, const std::string& v) {
+       o.server = v;
+       return validServerUrl(v);
+     }},
+    {"--storage", "DIR", "app storage folder, where the feed's local copy is kept\n"
+     "default: {storage}",
+     "a folder", [](Options& o, const std::string& v) { return setText(o.storage, v); }},
+    {"--ca-file", "FILE", "trust the CA certificates in FILE besides the system's",
+     "a file of CA certificates (PEM)",
+     [](Options& o, const std::string& v) { return setText(o.caFile, v); }},
+    {"--offline", "", "act as if there were no network", "",
+     [](Options& o, const std::string&) { return o.offline = true; }},
+    {"--headless", "", "no window: render offscreen; needs no display", "",
+     [](Options& o, const std::string&) { return o.headless = true; }},
+    {"--scale", "N", "headless: render at N times 480 x 800 (1 to 4; default 1)",
+     "a whole number from 1 to 4",
+     [](Options& o, const std::string& v) {
+       const std::optional<long long> n = parseCount(v);
+       o.scale = static_cast<int>(n.value_or(0));
+       return n && *n >= 1 && *n <= kMaxScale;
+     }},
+    {"--fast", "", "run frames unpaced, each waiting for its downloads", "",
+     [](Options& o, const std::string&) { return o.fast = true; }},
+    {"--frames", "N", "end after N frames (30 frames a second)",
+     "a whole number of frames, 0 or more",
+     [](Options& o, const std::string& v) { return bool(o.frames = parseCount(v)); }},
+    {"--input", "FILE", "scripted input, lines \"FRAME move|down|up|back [X Y]\"", "a file",
+     [](Options& o, const std::string& v) { return setText(o.input, v); }},
+    {"--screenshot", "N:FILE", "write the picture of frame N as PNG (repeatable)",
+     "a frame number and a file, as N:FILE",
+     [](Options& o, const std::string& v) {
+       const std::optional<Screenshot> shot = parseScreenshot(v);
+       if (shot) o.screenshots.push_back(*shot);
+       return shot.has_value();
+     }},
+    {"--trace", "FILE", "write the draw trace as JSON Lines", "a file",
+     [](Options& o, const std::string& v) { return setText(o.trace, v); }},
+    {"--date", "YYYY-MM-DD", "the local date that the app sees (default: today)",
+     "a date as YYYY-MM-DD",
+     [](Options& o, const std::string& v) { return bool(o.date = parseDate(v)); }},
+    {"--start", "SCREEN", "enter SCREEN after the start screens, one of:\n{screens}",
+     "a screen name", [](Options& o, const std::string& v) { return setText(o.start, v); }},
+    {"--check", "FILE...",
+     "report what the app will make of feed files (\"-\":\n"
+     "standard input), as FILE:LINE:COLUMN diagnostics;\n"
+     "status 1 on an error. With --server URL and no FILE:\n"
+     "the published feed, and every picture link of it\n"
+     "fetched once with the app's own limits",
+     "feed files",
+     [](Options& o, const std::string& v) {
+       if (v.empty()) o.checkServer = true;
+       else o.checkFiles.push_back(v);
+       return true;
+     }},
+    {"--format", "F", "with --check: text (default), json, sarif or github",
+     "text, json, sarif or github",
+     [](Options& o, const std::string& v) {
+       const std::optional<CheckFormat> f = parseFormat(v);
+       o.format = f.value_or(CheckFormat::text);
+       return f.has_value();
+     },
+     "--check"},
+    {"--ignore", "RULE", "with --check: leave out a rule's diagnostics (repeatable)", "a rule",
+     [](Options& o, const std::string& v) {
+       o.ignore.push_back(v);
+       return !v.empty();
+     },
+     "--check"},
+    {"--quiet", "", "with --check: leave out the notes", "",
+     [](Options& o, const std::string&) { return o.quiet = true; }, "--check"},
+    {"--werror", "", "with --check: warnings count as errors", "",
+     [](Options& o, const std::string&) { return o.werror = true; }, "--check"},
+    {"--preview", "DIR",
+     "headless: every screen, scrolled through, as PNGs plus\n"
+     "index.html with the diagnostics of --check, in DIR",
+     "a folder", [](Options& o, const std::string& v) { return setText(o.preview, v); }},
+    {"--help", "", "show this help", "",
+     [](Options& o, const std::string&) { return o.help = true; }},
+    {"--version", "", "show the version", "",
+     [](Options& o, const std::string&) { return o.version = true; }},
+};
+
+const OptionRow* findOption(const std::string& name) {
+  for (const OptionRow& row : kOptions)
+    if (name == row.name) return &row;
   return nullptr;
 }
+
+bool takesValue(const OptionRow& row) { return *row.valueName != '\0'; }
+bool takesList(const OptionRow& row) { return std::string_view(row.valueName).ends_with("..."); }
+
+/// Whether `arg`, standing after an option, is one of its values rather than the next option.
+bool isValue(const std::string& arg) { return arg == "-" || !arg.starts_with("-"); }
 
 }  // namespace
 
@@ -127,6 +191,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
   CommandLine cl;
   cl.options.server = defaultServer;
   cl.defaultServer = std::move(defaultServer);
+  std::vector<const OptionRow*> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
     const size_t eq = name.find('=');
@@ -135,33 +200,38 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    // --check without a FILE checks the feed that --server publishes.
-    const bool lastOrOption = i + 1 == args.size() || args[i + 1].starts_with("--");
-    if (name == "--check" && !inlineValue && lastOrOption) {
-      cl.options.checkServer = true;
-      continue;
-    }
-    if (bool* f = flag(cl.options, name)) {
+    const OptionRow* row = findOption(name == "-h" ? "--help" : name);
+    if (!row) return Failure{"unknown option: " + args[i] + " (see --help)"};
+    given.push_back(row);
+    const std::string takes = name + " takes " + row->takes;
+    // A list's values are "" only when it is given with none.
+    auto set = [&](const std::string& v) {
+      return !(takesList(*row) && v.empty()) && row->set(cl.options, v);
+    };
+    if (!takesValue(*row)) {
       if (inlineValue) return Failure{name + " takes no value"};
-      *f = true;
-      continue;
+      row->set(cl.options, "");
+    } else if (takesList(*row) && !inlineValue) {
+      if (i + 1 == args.size() || !isValue(args[i + 1])) row->set(cl.options, "");
+      while (i + 1 < args.size() && isValue(args[i + 1]))
+        if (!set(args[++i])) return Failure{takes + ", not \"" + args[i] + "\""};
+    } else {
+      if (!inlineValue) {
+        if (i + 1 == args.size()) return Failure{takes};
+        value = args[++i];
+      }
+      if (!set(value)) return Failure{takes + ", not \"" + value + "\""};
     }
-    const ValueOption* option = valueOption(name);
-    if (!option) return Failure{"unknown option: " + args[i] + " (see --help)"};
-    const std::string takes = name + " takes " + option->expected;
-    if (!inlineValue) {
-      if (i + 1 == args.size()) return Failure{takes};
-      value = args[++i];
-    }
-    if (!applyValue(cl.options, name, value)) return Failure{takes + ", not \"" + value + "\""};
   }
-  const Options& o = cl.options;
-  const bool serverGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-    return a == "--server" || a.starts_with("--server=");
-  });
-  if (o.checkServer && !serverGiven)
+  auto wasGiven = [&](std::string_view name) {
+    return std::any_of(given.begin(), given.end(),
+                       [&](const OptionRow* r) { return name == r->name; });
+  };
+  for (const OptionRow* row : given)
+    if (row->goesWith && !wasGiven(row->goesWith))
+      return Failure{std::string(row->name) + " goes with " + row->goesWith};
+  if (cl.options.checkServer && cl.options.checkFiles.empty() && !wasGiven("--server"))
     return Failure{"--check needs a FILE, or --server URL to check the published feed"};
-  if (o.werror && !o.check && !o.checkServer) return Failure{"--werror goes with --check"};
   return cl;
 }
 
@@ -171,40 +241,29 @@ std::string usage(const UsageDefaults& defaults) {
   for (size_t i = 0; i < defaults.screens.size(); ++i) {
     const std::string word = defaults.screens[i] + (i + 1 < defaults.screens.size() ? "," : "");
     if (!line.empty() && line.size() + 1 + word.size() > 60) {
-      screens += line + "\n                        ";
+      screens += line + "\n";
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
   }
   screens += line;
-  return "Usage: tarvik-clima [options]\n"
-         "Shows the weather and news of the publisher's feed in a window.\n\n"
-         "  --server URL          base URL of the publisher's server (http or https)\n"
-         "                        default: " + defaults.server + "\n"
-         "  --storage DIR         app storage folder, where the feed's local copy is kept\n"
-         "                        default: " + defaults.storage + "\n"
-         "  --ca-file FILE        trust the CA certificates in FILE besides the system's\n"
-         "  --offline             act as if there were no network\n"
-         "  --headless            no window: render offscreen; needs no display\n"
-         "  --scale N             headless: render at N times 480 x 800 (1 to 4; default 1)\n"
-         "  --fast                run frames unpaced, each waiting for its downloads\n"
-         "  --frames N            end after N frames (30 frames a second)\n"
-         "  --input FILE          scripted input, lines \"FRAME move|down|up|back [X Y]\"\n"
-         "  --screenshot N:FILE   write the picture of frame N as PNG (repeatable)\n"
-         "  --trace FILE          write the draw trace as JSON Lines\n"
-         "  --date YYYY-MM-DD     the local date that the app sees (default: today)\n"
-         "  --start SCREEN        enter SCREEN after the start screens, one of:\n"
-         "                        " + screens + "\n"
-         "  --check FILE          report what the app will make of a feed file, as\n"
-         "                        FILE:LINE:COLUMN diagnostics; status 1 on an error\n"
-         "  --check --server URL  the same for the published feed, and every picture link\n"
-         "                        of it fetched once with the app's own limits\n"
-         "  --werror              with --check: warnings count as errors\n"
-         "  --preview DIR         headless: every screen, scrolled through, as PNGs plus\n"
-         "                        index.html with the diagnostics of --check, in DIR\n"
-         "  --help                show this help\n"
-         "  --version             show the version\n\n"
-         "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
+  const std::pair<std::string_view, const std::string&> fills[] = {
+      {"{server}", defaults.server}, {"{storage}", defaults.storage}, {"{screens}", screens}};
+  constexpr size_t kHelpColumn = 24;
+  std::string out = "Usage: tarvik-clima [options]\n"
+                    "Shows the weather and news of the publisher's feed in a window.\n\n";
+  for (const OptionRow& row : kOptions) {
+    std::string help = row.help;
+    for (const auto& [mark, text] : fills)
+      if (const size_t at = help.find(mark); at != std::string::npos)
+        help.replace(at, mark.size(), text);
+    std::string head = std::string("  ") + row.name + (takesValue(row) ? " " : "") + row.valueName;
+    head.resize(std::max(head.size() + 2, kHelpColumn), ' ');
+    std::istringstream lines(help);
+    for (std::string text; std::getline(lines, text); head.assign(kHelpColumn, ' '))
+      out += head + text + "\n";
+  }
+  return out + "\nKeys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
 }
 
 Result<InputScript> parseInputScript(std::string_view text) {

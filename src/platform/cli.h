@@ -18,6 +18,9 @@ struct Screenshot {
 
 inline constexpr int kMaxScale = 4;
 
+/// How --check writes its diagnostics.
+enum class CheckFormat { text, json, sarif, github };
+
 /// The command line of tarvik-clima.
 struct Options {
   std::string server;
@@ -32,9 +35,12 @@ struct Options {
   std::optional<std::string> trace;
   std::optional<LocalDate> date;
   std::optional<std::string> start;
-  std::optional<std::string> check;  ///< the feed file to check instead of running the app
-  bool checkServer = false;          ///< check the feed published at `server` instead
-  bool werror = false;               ///< the check counts warnings as errors
+  std::vector<std::string> checkFiles;  ///< the feed files to check instead of running the app
+  bool checkServer = false;             ///< check the feed published at `server` instead
+  CheckFormat format = CheckFormat::text;
+  std::vector<std::string> ignore;  ///< the check's rules whose diagnostics are left out
+  bool quiet = false;               ///< the check leaves out its notes
+  bool werror = false;              ///< the check counts warnings as errors
   std::optional<std::string> preview;  ///< the folder for a preview of every screen
   int scale = 1;  ///< headless: pixels per unit, 1 to kMaxScale
   bool help = false;

@@ -35,6 +35,46 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(parseCommandLine({"--scale=4"}, kDefault)->options.scale, 4);
 }
 
+/// The fields of Options that hold a text option's value.
+std::vector<std::optional<std::string>> texts(const Options& o) {
+  return {o.storage, o.caFile, o.input, o.trace, o.start, o.preview};
+}
+
+TEST(CommandLine, EachTextOptionSetsItsOwnField) {
+  const char* const names[] = {"--storage", "--ca-file", "--input", "--trace", "--start",
+                               "--preview"};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const Result<CommandLine> cl = parseCommandLine({names[i], "v"}, kDefault);
+    ASSERT_TRUE(cl) << cl.error();
+    std::vector<std::optional<std::string>> expected(std::size(names));
+    expected[i] = "v";
+    EXPECT_EQ(texts(cl->options), expected) << names[i];
+  }
+}
+
+TEST(CommandLine, CheckTakesFilesAndItsOptions) {
+  auto files = parseCommandLine({"--check", "a.ini", "-", "b.ini", "--werror", "--quiet",
+                                 "--format", "sarif", "--ignore", "r1", "--ignore=r2"},
+                                kDefault);
+  ASSERT_TRUE(files) << files.error();
+  const Options& o = files->options;
+  EXPECT_EQ(o.checkFiles, (std::vector<std::string>{"a.ini", "-", "b.ini"}));
+  EXPECT_FALSE(o.checkServer);
+  EXPECT_TRUE(o.werror && o.quiet);
+  EXPECT_EQ(o.format, CheckFormat::sarif);
+  EXPECT_EQ(o.ignore, (std::vector<std::string>{"r1", "r2"}));
+  EXPECT_EQ(parseCommandLine({"--check=x.ini"}, kDefault)->options.checkFiles,
+            std::vector<std::string>{"x.ini"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "--server", "http://a/"},
+        {"--server", "http://a/", "--check"}, {"--check", "--format=json", "--server=http://a/"}}) {
+    const Result<CommandLine> server = parseCommandLine(args, kDefault);
+    ASSERT_TRUE(server) << server.error();
+    EXPECT_TRUE(server->options.checkServer);
+    EXPECT_TRUE(server->options.checkFiles.empty());
+  }
+}
+
 TEST(CommandLine, DefaultsAndFlags) {
   auto none = parseCommandLine({}, kDefault);
   ASSERT_TRUE(none);
@@ -97,6 +137,17 @@ TEST(CommandLine, Errors) {
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 4, not \"0\""},
       {{"--scale", "5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
       {{"--scale=2.5"}, "--scale takes a whole number from 1 to 4, not \"2.5\""},
+      {{"--check"}, "--check needs a FILE, or --server URL to check the published feed"},
+      {{"--check", "a", ""}, "--check takes feed files, not \"\""},
+      {{"--check="}, "--check takes feed files, not \"\""},
+      {{"--check", "a", "--format", "xml"},
+       "--format takes text, json, sarif or github, not \"xml\""},
+      {{"--check", "a", "--ignore="}, "--ignore takes a rule, not \"\""},
+      {{"--quiet=1", "--check", "a"}, "--quiet takes no value"},
+      {{"--werror"}, "--werror goes with --check"},
+      {{"--format", "json"}, "--format goes with --check"},
+      {{"--ignore", "r", "--quiet"}, "--ignore goes with --check"},
+      {{"--quiet"}, "--quiet goes with --check"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error(), c.error);
 }
