@@ -1,10 +1,9 @@
 #include "feed/content_model.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "feed/image_sections.h"
+#include "platform/decimal.h"
 
 namespace tc {
 
@@ -22,14 +21,8 @@ int townsToShow(double despliega) {
 std::string numberText(double value) {
   if (std::isnan(value)) return "0";  // the feed reader never gives NaN; shown as absent
   if (value == 0) return "0";          // also -0.0, which would print as "-0"
-  char buf[64];
-  if (std::fabs(value) >= 1e15 || std::isinf(value)) {
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-  }
-  const bool whole = value == std::trunc(value);
-  std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.2f", value);
-  return buf;
+  if (std::fabs(value) >= 1e15 || std::isinf(value)) return decimal::shortest(value);
+  return decimal::fixed(value, value == std::trunc(value) ? 0 : 2);
 }
 
 }  // namespace tc

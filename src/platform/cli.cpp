@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <sstream>
 
+#include "platform/decimal.h"
 #include "platform/url.h"
 
 namespace tc {
@@ -15,13 +15,6 @@ std::optional<long long> parseCount(std::string_view s) {
   long long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v < 0) return std::nullopt;
-  return v;
-}
-
-std::optional<double> parseReal(const std::string& s) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -293,8 +286,8 @@ Result<InputScript> parseInputScript(std::string_view text) {
     if (w.size() == 2 && (positionOptional || wanted == 2)) {
       ev.hasPosition = false;
     } else {
-      auto x = w.size() == 4 ? parseReal(w[2]) : std::nullopt;
-      auto y = w.size() == 4 ? parseReal(w[3]) : std::nullopt;
+      auto x = w.size() == 4 ? decimal::parse(w[2]) : std::nullopt;
+      auto y = w.size() == 4 ? decimal::parse(w[3]) : std::nullopt;
       if (wanted != 4 || !x || !y) return fail("\"" + kind + "\" takes " +
                                                (wanted == 4 ? "X Y" : "nothing"));
       ev.x = *x;

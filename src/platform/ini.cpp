@@ -1,11 +1,10 @@
 #include "platform/ini.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "platform/decimal.h"
 #include "platform/storage.h"
 #include "platform/utf8.h"
 
@@ -140,16 +139,11 @@ double IniReader::number(const std::string& section, const std::string& key,
   const std::string* value = find(section, key, Read::number);
   if (!value) return fallback;
   std::string_view s = trim(*value);
-  if (s.starts_with('+')) {  // from_chars takes no "+"
+  if (s.starts_with('+')) {  // the reader of numbers takes no "+"
     s.remove_prefix(1);
     if (s.starts_with('-')) return fallback;
   }
-  double result = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), result,
-                                            std::chars_format::general);
-  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(result))
-    return fallback;
-  return result;
+  return decimal::parse(s).value_or(fallback);
 }
 
 }  // namespace tc

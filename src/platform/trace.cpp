@@ -1,9 +1,9 @@
 #include "platform/trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/decimal.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -127,14 +127,9 @@ std::string jsonString(std::string_view s) {
 std::string jsonNumber(double v) {
   if (!std::isfinite(v)) return "null";
   if (v == 0) return "0";  // also for -0
-  char buf[32];
-  const double whole = std::trunc(v);
-  if (whole == v && std::fabs(v) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    return buf;
-  }
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  // Whole numbers in full, where the shortest text of 100000 would be 1e+05.
+  if (std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  return decimal::shortest(v);
 }
 
 std::string traceFrame(const FrameRecord& rec) {
