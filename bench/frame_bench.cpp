@@ -37,13 +37,13 @@
 #include <sstream>
 
 #include "app/screens.h"
+#include "app/picture_loader.h"
 #include "assets/manifest.h"
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
 #include "platform/budgets.h"
 #include "platform/ini.h"
 #include "platform/net/http_client.h"
-#include "platform/net/image_loader.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/dialog.h"
@@ -186,10 +186,10 @@ void initSdl() {
 /// own, no dialog window and no browser.
 struct Facilities {
   Facilities(SdlRenderer& renderer, const SdlFonts& fonts)
-      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl()),
+      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl(), renderer.density()),
         dialog(renderer, fonts, art, shown) {}
   SdlArt art;
-  RemoteImageLoader images;
+  PictureLoader images;
   CurlHttpClient http;
   Online network;
   FrameRecord shown;
@@ -497,7 +497,7 @@ void picturesDelayed(const std::string& arm) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   {
-    RemoteImageLoader loader(renderer);
+    PictureLoader loader(renderer, 1);
     std::vector<ImagePtr> handles;
     const auto t0 = Clock::now();
     for (int i = 0; i < 39; ++i)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/picture_loader.h"
 #include "app/plan.h"
 #include "app/preview.h"
 #include "app/screens.h"
@@ -17,7 +18,6 @@
 #include "feed/app_state.h"
 #include "feed/startup.h"
 #include "platform/net/http_client.h"
-#include "platform/net/image_loader.h"
 #include "platform/net/network.h"
 #include "platform/net/transfer.h"
 #include "platform/runtime.h"
@@ -179,10 +179,8 @@ int run(const Plan& plan) {
   FileStorage storage(o.storage ? std::filesystem::path(*o.storage) : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.
   CurlHttpClient http(feedRequestLimits());
-  RemoteImageOptions pictures;
   // Pictures as sharp as the output: the scale, or the first window's density.
-  pictures.pixelDensity = static_cast<int>(std::ceil(renderer->density()));
-  RemoteImageLoader images(renderer->sdl(), pictures);
+  PictureLoader images(renderer->sdl(), renderer->density());
   NetworkStatus network(o.server, o.offline);
   FrameRecord shown;
   SdlDialog dialog(*renderer, *fonts, art, shown);

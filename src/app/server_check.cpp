@@ -8,10 +8,9 @@
 #include "check/feed_check.h"
 #include "feed/startup.h"
 #include "platform/diagnostics.h"
+#include "platform/net/curl_picture_fetch.h"
 #include "platform/net/http_client.h"
-#include "platform/net/image_loader.h"
-#include "platform/sdl/libraries.h"
-#include "platform/sdl/renderer.h"
+#include "platform/net/remote_pictures.h"
 #include "platform/stop_signal.h"
 
 namespace tc {
@@ -28,27 +27,22 @@ std::optional<std::string> fetchFeed(const std::string& url) {
   return std::nullopt;
 }
 
-/// The reason each link that shows no picture gives, by link. The loader starts every
-/// download at once and settles each link once.
-std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture>& pictures,
-                                                   std::string* error) {
+/// The reason each link that shows no picture gives, by link: fetched and decoded as the
+/// app does, all at once, each link settled once; no picture is drawn, so nothing of SDL
+/// starts.
+std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture>& pictures) {
   std::map<std::string, std::string> refused;
-  SdlLibraries sdl(true);
-  std::unique_ptr<SdlRenderer> renderer = sdl.ok() ? SdlRenderer::offscreen(error) : nullptr;
-  if (!renderer) {
-    if (error->empty()) *error = "cannot start SDL: " + SdlLibraries::error();
-    return refused;
-  }
   std::mutex mutex;
-  RemoteImageOptions options;
+  RemotePictureOptions options;
   options.refused = [&](const std::string& link, const std::string& reason) {
     std::lock_guard lock(mutex);
     refused.emplace(link, reason);
   };
-  RemoteImageLoader loader(renderer->sdl(), options);
-  std::vector<ImagePtr> handles;
-  for (const FeedPicture& p : pictures) handles.push_back(loader.load(p.link, p.name, {}));
-  loader.finishAll();
+  RemotePictures loads(options, std::make_unique<CurlPictureFetch>());
+  std::map<std::string, std::size_t> ids;
+  for (const FeedPicture& p : pictures)
+    if (ids.try_emplace(p.link, ids.size()).second) loads.start(ids.size() - 1, p.link, {});
+  loads.waitAll();
   return refused;
 }
 
@@ -64,13 +58,8 @@ int checkServer(const std::string& server, bool werror, std::ostream& out) {
   }
   std::vector<Diagnostic> diagnostics = checkFeed(*feed);
   const std::vector<FeedPicture> pictures = feedPictures(*feed);
-  std::string error;
-  const std::map<std::string, std::string> refused = refusedPictures(pictures, &error);
+  const std::map<std::string, std::string> refused = refusedPictures(pictures);
   if (stopSignal()) return stopStatus();
-  if (!error.empty()) {
-    reportProblem(error);
-    return 1;
-  }
   for (const FeedPicture& p : pictures)
     if (auto it = refused.find(p.link); it != refused.end())
       diagnostics.push_back(pictureNotShown(p, it->second));

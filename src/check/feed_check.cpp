@@ -5,7 +5,7 @@
 #include "check/feed_facts.h"
 #include "feed/feed_parse.h"
 #include "feed/image_sections.h"
-#include "platform/net/picture_link.h"
+#include "platform/picture_link.h"
 #include "platform/utf8.h"
 
 namespace tc {

@@ -9,7 +9,7 @@
 #include "feed/uv_band.h"
 #include "platform/budgets.h"
 #include "platform/link.h"
-#include "platform/net/picture_link.h"
+#include "platform/picture_link.h"
 
 namespace tc {
 

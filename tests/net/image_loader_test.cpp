@@ -1,4 +1,4 @@
-#include "platform/net/image_loader.h"
+#include "platform/net/remote_pictures.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/net/curl_picture_fetch.h"
 #include "platform/net/transfer.h"
+#include "platform/sdl/remote_images.h"
 #include "platform/sdl/textured_image.h"
 #include "fault/pictures.h"
 #include "support/feed_server.h"
@@ -40,6 +42,24 @@ std::string savedPicture(int w, int h, bool jpeg, const std::filesystem::path& s
   return readFile(file);
 }
 
+/// The app's picture loader on `renderer`: fetched with libcurl within `transferLimit`,
+/// decoded as `options` say, uploaded `uploadBytes` a frame.
+struct Loader {
+  explicit Loader(SDL_Renderer* renderer, RemotePictureOptions options = {},
+                  std::chrono::seconds transferLimit = std::chrono::seconds(20),
+                  std::size_t uploadBytes = kUploadBytesPerFrame)
+      : pictures(std::move(options), std::make_unique<CurlPictureFetch>(transferLimit)),
+        images(renderer, pictures, uploadBytes) {}
+  ImagePtr load(const std::string& url, const std::string& name, const ImageLoadSettings& s) {
+    return images.load(url, name, s);
+  }
+  void pump() { images.pump(); }
+  void finishAll() { images.finishAll(); }
+
+  RemotePictures pictures;
+  RemoteImageLoader images;
+};
+
 /// A software renderer on a small surface: real textures, no display needed.
 struct ImageLoaderTest : ::testing::Test {
   test::TempDir root;
@@ -66,7 +86,7 @@ TEST_F(ImageLoaderTest, PicturesArriveWithTheirSizes) {
   root.write("b.jpg", savedPicture(16, 8, true, root.path()));
   root.write("c.gif", test::gif());
   test::FeedServer server(root.path(), {"*=delay:200"});
-  RemoteImageLoader loader(renderer);
+  Loader loader(renderer);
   struct Case {
     const char* file;
     int w, h;
@@ -113,12 +133,12 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
   test::FeedServer server(root.path(), {"/e500.png=status:500"});
   std::mutex mutex;
   std::vector<std::string> lines;
-  RemoteImageOptions options;
+  RemotePictureOptions options;
   options.refused = [&](const std::string& link, const std::string& reason) {
     std::lock_guard lock(mutex);
     lines.push_back(refusalLine(link, reason));
   };
-  RemoteImageLoader loader(renderer, options);
+  Loader loader(renderer, options);
   std::vector<std::pair<std::string, std::string>> expected;  // link, reason
   for (const Case& c : cases) expected.emplace_back(server.url(std::string("/") + c.file), c.reason);
   expected.emplace_back(server.url("/missing.png"), "the server answered 404");
@@ -139,7 +159,7 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
   for (auto [link, reason] : expected) {
     SCOPED_TRACE(link);
     for (char& c : link) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    const std::string start = "tarvik-clima: picture " + link + " not shown: ";
+    const std::string start = "picture " + link + " not shown: ";
     const auto line = std::lower_bound(lines.begin(), lines.end(), start);
     ASSERT_NE(line, lines.end());
     EXPECT_TRUE(line->starts_with(start)) << *line;
@@ -159,12 +179,12 @@ TEST_F(ImageLoaderTest, AnHttpsPictureIsNeverRedirectedToPlainHttp) {
   trustCaFile(certificates.ca().string());
   std::vector<std::string> reasons;
   std::mutex mutex;
-  RemoteImageOptions options;
+  RemotePictureOptions options;
   options.refused = [&](const std::string&, const std::string& reason) {
     std::lock_guard lock(mutex);
     reasons.push_back(reason);
   };
-  RemoteImageLoader loader(renderer, options);
+  Loader loader(renderer, options);
   const ImagePtr kept = loader.load(tls.url("/to-https"), "kept", {});
   const ImagePtr refused = loader.load(tls.url("/to-http"), "refused", {});
   loader.finishAll();
@@ -195,9 +215,9 @@ TEST_F(ImageLoaderTest, LargePicturesShowAtTheirSizeFromTexturesOfTheDisplaysSiz
   test::FeedServer server(root.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at a density of " + std::to_string(c.density));
-    RemoteImageOptions options;
+    RemotePictureOptions options;
     options.pixelDensity = c.density;
-    RemoteImageLoader loader(renderer, options);
+    Loader loader(renderer, options);
     const ImagePtr h = loader.load(server.url(std::string("/") + c.file), "s1", {});
     loader.finishAll();
     EXPECT_EQ(h->frameWidth(), c.width);
@@ -216,7 +236,7 @@ TEST_F(ImageLoaderTest, AllLoadsRunAtOnce) {
   const std::string png = savedPicture(8, 8, false, root.path());
   for (int i = 1; i <= kLoads; ++i) root.write("img/p" + std::to_string(i) + ".png", png);
   test::FeedServer server(root.path(), {"*=delay:" + std::to_string(kDelayMs)});
-  RemoteImageLoader loader(renderer);
+  Loader loader(renderer);
   std::vector<ImagePtr> handles;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 1; i <= kLoads; ++i)
@@ -231,7 +251,7 @@ TEST_F(ImageLoaderTest, AllLoadsRunAtOnce) {
 TEST_F(ImageLoaderTest, OneDownloadPerLink) {
   root.write("a.png", savedPicture(10, 6, false, root.path()));
   test::FeedServer server(root.path());
-  RemoteImageLoader loader(renderer);
+  Loader loader(renderer);
   const ImagePtr n1 = loader.load(server.url("/a.png"), "n1", {});
   const ImagePtr again = loader.load(server.url("/a.png"), "n1", {});
   const ImagePtr s1 = loader.load(server.url("/a.png"), "s1", {});
@@ -248,7 +268,7 @@ TEST_F(ImageLoaderTest, EndingWithLoadsUnderWayLeavesHandlesEmpty) {
   test::FeedServer server(root.path(), {"/a.png=stall"});
   ImagePtr stalled, arrived;
   {
-    RemoteImageLoader loader(renderer);
+    Loader loader(renderer);
     stalled = loader.load(server.url("/a.png"), "a", {});
     arrived = loader.load(server.url("/b.png"), "b", {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -267,14 +287,14 @@ TEST_F(ImageLoaderTest, EndingWithLoadsUnderWayLeavesHandlesEmpty) {
 TEST_F(ImageLoaderTest, LargePicturesGoUpAFramesShareAtATime) {
   root.write("chart.png", test::encodePng(480, 2000, test::halves(480)));
   test::FeedServer server(root.path());
-  RemoteImageOptions options;
-  options.uploadBytesPerFrame = 480 * 4 * 100;  // 100 rows: 20 frames for the chart
-  RemoteImageLoader paced(renderer, options), fast(renderer, options);
+  constexpr std::size_t kHundredRows = 480 * 4 * 100;  // 20 frames for the chart
+  Loader paced(renderer, {}, std::chrono::seconds(20), kHundredRows);
+  Loader fast(renderer, {}, std::chrono::seconds(20), kHundredRows);
   const ImagePtr chart = paced.load(server.url("/chart.png"), "d1", {});
   const ImagePtr whole = fast.load(server.url("/chart.png"), "d1", {});
   fast.finishAll();
   EXPECT_EQ(whole->frameHeight(), 2000);
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // arrived by now, not uploaded
+  paced.pictures.waitAll();  // decoded, not uploaded yet
   int frames = 0;
   const auto start = std::chrono::steady_clock::now();
   while (chart->frameHeight() == 0 &&
@@ -290,8 +310,8 @@ TEST_F(ImageLoaderTest, LargePicturesGoUpAFramesShareAtATime) {
 struct Reports {
   std::mutex mutex;
   std::vector<std::string> lines;
-  RemoteImageOptions options() {
-    RemoteImageOptions o;
+  RemotePictureOptions options() {
+    RemotePictureOptions o;
     o.refused = [this](const std::string& link, const std::string& reason) {
       std::lock_guard lock(mutex);
       lines.push_back(refusalLine(link, reason));
@@ -349,7 +369,7 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
     for (int i = c.slow; i < 39; ++i) site.write("p" + std::to_string(i), png);
     test::FeedServer server(site.path(), faults);
     Reports reports;
-    auto loader = std::make_unique<RemoteImageLoader>(renderer, reports.options());
+    auto loader = std::make_unique<Loader>(renderer, reports.options());
     std::vector<ImagePtr> handles;
     for (int i = 0; i < 39; ++i)
       handles.push_back(loader->load(
@@ -382,15 +402,47 @@ TEST_F(ImageLoaderTest, ATransferEndsAtItsTimeLimitHoweverSteadilyItTrickles) {
   root.write("slow.png", test::encodePng(64, 120, test::noise, {.compression = 0}));
   test::FeedServer server(root.path(), {"/slow.png=trickle:1500"});
   Reports reports;
-  RemoteImageOptions options = reports.options();
-  options.transferLimit = std::chrono::seconds(1);
-  RemoteImageLoader loader(renderer, options);
+  Loader loader(renderer, reports.options(), std::chrono::seconds(1));
   const ImagePtr slow = loader.load(server.url("/slow.png"), "s1", {});
   loader.finishAll();
   EXPECT_EQ(slow->frameHeight(), 0);
   const std::vector<std::string> said = reports.about(server.url("/slow.png"));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("timed out"), std::string::npos) << said[0];
+}
+
+/// Hands each picture the same body as soon as it is asked for, from the caller's thread.
+class BodyAtOnce : public PictureFetch {
+ public:
+  explicit BodyAtOnce(std::string body) : body_(std::move(body)) {}
+  void fetch(std::size_t id, const WebLink&, Done done) override { done({id, body_, 200, {}}); }
+
+ private:
+  std::string body_;
+};
+
+// Ending the pictures stops a decode under way between two of its rows, rather than waiting
+// until the picture is done.
+TEST(RemotePictures, EndingStopsTheDecodesUnderWay) {
+  const std::string big = test::encodePng(16384, 6000, test::halves(16384));
+  RemotePictureOptions options;
+  options.decodeTimeLimit = std::chrono::minutes(10);
+  auto timeOf = [](auto&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::steady_clock::now() - start;
+  };
+  const auto whole = timeOf([&] {
+    RemotePictures pictures(options, std::make_unique<BodyAtOnce>(big));
+    pictures.start(0, "http://pictures.test/big.png", {});
+    pictures.waitAll();
+    ASSERT_EQ(pictures.take().at(0).picture->height, 6000u);
+  });
+  auto pictures = std::make_unique<RemotePictures>(options, std::make_unique<BodyAtOnce>(big));
+  pictures->start(0, "http://pictures.test/big.png", {});
+  std::this_thread::sleep_for(whole / 4);  // a decode thread is well into its rows
+  const auto ending = timeOf([&] { pictures.reset(); });
+  EXPECT_LT(ending, whole / 4) << "the decode of " << whole.count() << " ns went on";
 }
 
 }  // namespace

@@ -144,15 +144,17 @@ TEST(PictureDecoder, ReducedSizeFitsTheLimitsAndKeepsTheShape) {
 TEST(PictureReducer, AveragesBoxesByAlphaInAnyRowOrder) {
   // Two rows of: red, white, red, clear lime.
   const std::uint8_t row[16] = {255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 0};
-  for (bool inOrder : {true, false}) {
+  using Rows = PictureReducer::Rows;
+  for (Rows rows : {Rows::inOrder, Rows::anyOrder}) {
+    const bool inOrder = rows == Rows::inOrder;
     SCOPED_TRACE(inOrder ? "rows in order" : "rows in any order");
-    PictureReducer r(4, 2, 2, 1, inOrder);
+    PictureReducer r(4, 2, 2, 1, rows);
     r.addRow(inOrder ? 0 : 1, row, 4);
     r.addRow(inOrder ? 1 : 0, row, 4);
     // The second box is half covered: red at half alpha, not tinted by the clear lime.
     EXPECT_EQ(r.finish(), (std::vector<std::uint32_t>{0xFFFF7F7Fu, 0x7FFF0000u}));
   }
-  PictureReducer sparse(4, 1, 4, 1, false);
+  PictureReducer sparse(4, 1, 4, 1, Rows::anyOrder);
   sparse.addRow(0, row, 2, 1, 2);  // pixels at 1 and 3 only, as an interlace pass gives them
   EXPECT_EQ(sparse.finish(), (std::vector<std::uint32_t>{0, 0xFFFF0000u, 0, 0xFFFFFFFFu}));
 }

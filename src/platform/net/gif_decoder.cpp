@@ -93,7 +93,8 @@ DecodeResult readFrame(GifFileType* gif, int transparent, const PictureLimits& l
   const Palette palette = paletteOf(*map, transparent);
   const PixelSize size = reducedSize(std::uint32_t(width), std::uint32_t(height), limits);
   PictureReducer reducer(std::uint32_t(width), std::uint32_t(height), size.width, size.height,
-                         !f.Interlace);
+                         f.Interlace ? PictureReducer::Rows::anyOrder
+                                     : PictureReducer::Rows::inOrder);
   std::vector<GifPixelType> line(std::size_t(f.Width));
   std::vector<std::uint8_t> rgba(std::size_t{4} * f.Width);
   for (int r = 0; r < f.Height; ++r) {

@@ -120,7 +120,8 @@ bool run(JpegDecode& d, std::string_view bytes) {
   configure(d);
   jpeg_start_decompress(&d.cinfo);
   const std::uint32_t w = d.cinfo.output_width, h = d.cinfo.output_height;
-  d.reducer.emplace(w, h, std::min(d.size.width, w), std::min(d.size.height, h), true);
+  d.reducer.emplace(w, h, std::min(d.size.width, w), std::min(d.size.height, h),
+                    PictureReducer::Rows::inOrder);
   d.row.resize(std::size_t{4} * w);
   while (d.cinfo.output_scanline < h) {
     onProgress(reinterpret_cast<j_common_ptr>(&d.cinfo));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/budgets.h"
+#include "platform/picture_source.h"
 
 namespace tc {
 
@@ -32,14 +33,6 @@ struct PictureLimits {
   /// The decode gives up once this passes, or once `cancelled` turns true.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   const std::atomic<bool>* cancelled = nullptr;
-};
-
-/// A decoded picture: the size its header declares, which is what layout and drawing use,
-/// and its pixels at the reduced size, ARGB8888 row after row, not premultiplied.
-struct DecodedPicture {
-  std::uint32_t width = 0, height = 0;
-  std::uint32_t pixelWidth = 0, pixelHeight = 0;
-  std::vector<std::uint32_t> argb;
 };
 
 /// A picture, or the reason that it is not shown.

@@ -13,11 +13,11 @@ std::uint32_t scaled(std::uint32_t v, std::uint32_t to, std::uint32_t from) {
 
 PictureReducer::PictureReducer(std::uint32_t width, std::uint32_t height,
                                std::uint32_t pixelWidth, std::uint32_t pixelHeight,
-                               bool rowsInOrder)
+                               Rows rows)
     : width_(width), height_(height), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight),
-      rowsInOrder_(rowsInOrder), column_(width), columnCount_(pixelWidth),
+      rowsInOrder_(rows == Rows::inOrder), column_(width), columnCount_(pixelWidth),
       rowCount_(pixelHeight),
-      sums_(std::size_t{4} * pixelWidth * (rowsInOrder ? 1 : pixelHeight)),
+      sums_(std::size_t{4} * pixelWidth * (rowsInOrder_ ? 1 : pixelHeight)),
       argb_(std::size_t{pixelWidth} * pixelHeight) {
   for (std::uint32_t x = 0; x < width; ++x) ++columnCount_[column_[x] = scaled(x, pixelWidth, width)];
   for (std::uint32_t y = 0; y < height; ++y) ++rowCount_[scaled(y, pixelHeight, height)];

@@ -11,10 +11,13 @@ namespace tc {
 /// do not darken their neighbours.
 class PictureReducer {
  public:
+  /// How the decoder hands the rows over: top to bottom, or in any order (interlaced).
+  enum class Rows { inOrder, anyOrder };
+
   /// From width x height source pixels to pixelWidth x pixelHeight, each at most 256 times
   /// smaller, never larger.
   PictureReducer(std::uint32_t width, std::uint32_t height, std::uint32_t pixelWidth,
-                 std::uint32_t pixelHeight, bool rowsInOrder);
+                 std::uint32_t pixelHeight, Rows rows);
   /// Adds `count` RGBA pixels of source row y, standing at x0, x0 + dx, x0 + 2 dx and so on.
   void addRow(std::uint32_t y, const std::uint8_t* rgba, std::uint32_t count,
               std::uint32_t x0 = 0, std::uint32_t dx = 1);

@@ -95,7 +95,8 @@ bool run(PngDecode& d) {
   const bool interlaced = png_get_interlace_type(d.png, d.info) == PNG_INTERLACE_ADAM7;
   requestRgba(d.png, d.info);
   d.size = reducedSize(d.width, d.height, *d.limits);
-  d.reducer.emplace(d.width, d.height, d.size.width, d.size.height, !interlaced);
+  d.reducer.emplace(d.width, d.height, d.size.width, d.size.height,
+                    interlaced ? PictureReducer::Rows::anyOrder : PictureReducer::Rows::inOrder);
   d.row.resize(std::size_t{4} * d.width);
   readRows(d, interlaced);
   return true;

@@ -64,7 +64,7 @@ size_t RotatedTexts::KeyHash::operator()(const Key& k) const {
 void RotatedTexts::destroy(Slot& slot) {
   if (slot.job && turner_) turner_->cancel(slot.job);  // no use turning it further
   if (slot.picture) SDL_FreeSurface(slot.picture);
-  if (slot.filling) SDL_DestroyTexture(slot.filling);
+  slot.filling.reset();
   if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
 }
 
@@ -119,28 +119,22 @@ void RotatedTexts::nextFrame() {
 
 void RotatedTexts::upload(Slot& slot, bool whole) {
   SDL_Surface* p = slot.picture;
-  if (!slot.filling) {
-    slot.filling =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
-    if (!slot.filling) {
-      SDL_FreeSurface(p);
-      slot.picture = nullptr;
-      return;
-    }
-    SDL_SetTextureBlendMode(slot.filling, SDL_BLENDMODE_BLEND);
+  if (!slot.filling) slot.filling.emplace(renderer_, p->w, p->h);
+  if (slot.filling->failed()) {
+    slot.filling.reset();
+    SDL_FreeSurface(p);
+    slot.picture = nullptr;
+    return;
   }
-  const size_t rowBytes = static_cast<size_t>(p->w) * 4;
-  const size_t left = kTurnedUploadBytesPerFrame - std::min(uploaded_, kTurnedUploadBytesPerFrame);
-  const int rows = whole ? p->h - slot.rows
-                         : std::min(p->h - slot.rows, static_cast<int>(left / rowBytes));
-  if (rows <= 0) return;
-  const SDL_Rect band{0, slot.rows, p->w, rows};
-  SDL_UpdateTexture(slot.filling, &band, static_cast<Uint8*>(p->pixels) + slot.rows * p->pitch,
-                    p->pitch);
-  slot.rows += rows;
-  uploaded_ += rows * rowBytes;
-  if (slot.rows < p->h) return;
-  slot.entry.texture = std::exchange(slot.filling, nullptr);
+  const size_t share =
+      whole ? SIZE_MAX : kTurnedUploadBytesPerFrame - std::min(uploaded_, kTurnedUploadBytesPerFrame);
+  size_t left = share;
+  const bool done = slot.filling->upload(p->pixels, p->pitch, &left);
+  uploaded_ += share - left;
+  if (!done) return;
+  slot.entry.texture = slot.filling->take();
+  SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
+  slot.filling.reset();
   SDL_FreeSurface(p);
   slot.picture = nullptr;
 }

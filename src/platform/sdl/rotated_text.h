@@ -3,11 +3,13 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/draw.h"
 #include "platform/frame_aged.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/text_turner.h"
+#include "platform/sdl/texture_upload.h"
 
 namespace tc {
 
@@ -57,8 +59,7 @@ class RotatedTexts {
     Entry entry;
     long long job = 0;                ///< the turner's job while it is turned
     SDL_Surface* picture = nullptr;   ///< turned, while it is uploaded into `filling`
-    SDL_Texture* filling = nullptr;
-    int rows = 0;                     ///< rows of the picture uploaded
+    std::optional<TextureUpload> filling;
   };
   /// A text by its layout, which the key holds so that the layout's identity is not reused
   /// while the text is kept.

@@ -1,4 +1,4 @@
-#include "platform/net/picture_link.h"
+#include "platform/picture_link.h"
 
 namespace tc {
 

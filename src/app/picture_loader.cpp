@@ -1,0 +1,25 @@
+#include "app/picture_loader.h"
+
+#include <cmath>
+
+#include "platform/net/curl_picture_fetch.h"
+
+namespace tc {
+namespace {
+
+RemotePictureOptions optionsFor(SDL_Renderer* renderer, double density) {
+  RemotePictureOptions o;
+  o.pixelDensity = static_cast<int>(std::ceil(density));
+  const TextureSides sides = largestTexture(renderer, kMaxTextureSide);
+  o.maxPixelWidth = sides.width;
+  o.maxPixelHeight = sides.height;
+  return o;
+}
+
+}  // namespace
+
+PictureLoader::PictureLoader(SDL_Renderer* renderer, double density)
+    : fetched_(optionsFor(renderer, density), std::make_unique<CurlPictureFetch>()),
+      textures_(renderer, fetched_) {}
+
+}  // namespace tc

@@ -1,0 +1,27 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/net/remote_pictures.h"
+#include "platform/sdl/remote_images.h"
+
+namespace tc {
+
+/// The app's remote pictures: fetched with libcurl, decoded off the frame loop's thread as
+/// sharp as the output's `density` and no larger than the renderer's textures, and shown as
+/// textures of `renderer`.
+class PictureLoader : public ImageLoader {
+ public:
+  PictureLoader(SDL_Renderer* renderer, double density);
+  ImagePtr load(const std::string& url, const std::string& name,
+                const ImageLoadSettings& settings) override {
+    return textures_.load(url, name, settings);
+  }
+  void pump() override { textures_.pump(); }
+  void finishAll() override { textures_.finishAll(); }
+
+ private:
+  RemotePictures fetched_;
+  RemoteImageLoader textures_;  ///< declared after `fetched_`, so that it goes first
+};
+
+}  // namespace tc

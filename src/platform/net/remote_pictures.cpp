@@ -1,0 +1,210 @@
+#include "platform/net/remote_pictures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/diagnostics.h"
+#include "platform/draw.h"
+#include "platform/net/picture_decoder.h"
+#include "platform/picture_link.h"
+#include "platform/stop_signal.h"
+
+namespace tc {
+namespace {
+
+/// Threads that decode pictures, so that one slow picture never holds up the others.
+constexpr unsigned kDecodeThreads = 3;
+
+/// Makes every pixel of the top-left pixel's colour transparent.
+void keyOutBackground(DecodedPicture& p) {
+  if (p.argb.empty()) return;
+  const std::uint32_t corner = p.argb[0];
+  for (std::uint32_t& pixel : p.argb)
+    if (pixel == corner) pixel &= 0x00FFFFFF;
+}
+
+bool allOpaque(const DecodedPicture& p) {
+  return std::all_of(p.argb.begin(), p.argb.end(),
+                     [](std::uint32_t v) { return v >> 24 == 0xFF; });
+}
+
+/// A link as it may stand in one line of standard error: no control characters, not too long.
+std::string printable(std::string_view link) {
+  constexpr size_t kShown = 200;
+  std::string out;
+  for (char c : link.substr(0, kShown))
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  if (link.size() > kShown) out += "...";
+  return out;
+}
+
+void reportToStderr(const std::string& link, const std::string& reason) {
+  reportProblem(refusalLine(link, reason));
+}
+
+}  // namespace
+
+struct RemotePictures::Impl {
+  struct Job {
+    std::string link;
+    ImageLoadSettings settings;
+  };
+  /// A fetched body waiting for a decode thread.
+  struct Decode {
+    std::size_t id;
+    std::string bytes;
+    long status;
+  };
+
+  RemotePictureOptions options;
+  PictureLimits limits;
+  std::uint64_t decodedBudget;
+
+  // Shared with the threads, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable settled, decodable;
+  std::map<std::size_t, Job> jobs;  ///< the loads not settled yet
+  std::deque<Decode> toDecode;
+  std::vector<PictureArrival> arrived;
+  std::uint64_t decodedBytes = 0;
+  std::atomic<bool> stopping = false;
+
+  std::vector<std::thread> decoders;
+  std::unique_ptr<PictureFetch> fetch;  ///< ended before the decoders, so none waits for it
+
+  Impl(RemotePictureOptions o, std::unique_ptr<PictureFetch> f)
+      : options(std::move(o)), fetch(std::move(f)) {
+    if (!options.refused) options.refused = reportToStderr;
+    const int density = std::max(1, options.pixelDensity);
+    decodedBudget = kDecodedBudgetBytes * density * density;
+    limits.maxPixelWidth = std::min<std::uint32_t>(
+        static_cast<std::uint32_t>(kContentWidth) * density, options.maxPixelWidth);
+    limits.maxPixelHeight = options.maxPixelHeight;
+    limits.cancelled = &stopping;
+    for (unsigned i = 0; i < kDecodeThreads; ++i) decoders.emplace_back([this] { runDecodes(); });
+  }
+
+  /// Cancels every fetch and decode under way and waits for the threads, which notice it
+  /// between two rows of a picture.
+  ~Impl() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    fetch.reset();
+    decodable.notify_all();
+    for (std::thread& t : decoders) t.join();
+  }
+
+  void start(std::size_t id, const std::string& link, const ImageLoadSettings& settings) {
+    {
+      std::lock_guard lock(mutex);
+      jobs[id] = {link, settings};
+    }
+    const std::optional<WebLink> url = pictureUrl(link);
+    if (!url) return fail(id, "not an http or https link");
+    fetch->fetch(id, *url, [this](PictureFetch::Fetched f) { fetched(std::move(f)); });
+  }
+
+  std::vector<PictureArrival> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(arrived, {});
+  }
+
+  void waitAll() {
+    std::unique_lock lock(mutex);
+    // A stop that SIGTERM or SIGINT asks for ends the wait, the loads left running.
+    while (!settled.wait_for(lock, kStopCheckInterval, [this] { return jobs.empty(); }))
+      if (stopSignal()) break;
+  }
+
+  // ---- The fetch's thread. ----
+
+  void fetched(PictureFetch::Fetched f) {
+    if (!f.failure.empty()) return fail(f.id, f.failure);
+    {
+      std::lock_guard lock(mutex);
+      toDecode.push_back({f.id, std::move(f.body), f.status});
+    }
+    decodable.notify_one();
+  }
+
+  // ---- The decode threads. ----
+
+  void runDecodes() {
+    for (;;) {
+      std::unique_lock lock(mutex);
+      decodable.wait(lock, [this] { return stopping || !toDecode.empty(); });
+      if (stopping) return;
+      Decode d = std::move(toDecode.front());
+      toDecode.pop_front();
+      const ImageLoadSettings settings = jobs.at(d.id).settings;
+      lock.unlock();
+      decode(d, settings);
+    }
+  }
+
+  void decode(const Decode& d, const ImageLoadSettings& settings) {
+    PictureLimits l = limits;
+    l.frames = static_cast<std::uint32_t>(std::max(1, settings.frames));
+    l.deadline = std::chrono::steady_clock::now() + options.decodeTimeLimit;
+    DecodeResult r = decodePicture(d.bytes, l);
+    if (!r.picture) {
+      const bool answered = d.status == 0 || d.status == 200;
+      return fail(d.id, r.refusal + (answered ? "" : " (the server answered " +
+                                                        std::to_string(d.status) + ")"));
+    }
+    if (settings.removeBackground) keyOutBackground(*r.picture);
+    const bool opaque = allOpaque(*r.picture);
+    const std::uint64_t bytes = r.picture->argb.size() * std::uint64_t{4};
+    std::unique_lock lock(mutex);
+    if (bytes > decodedBudget - decodedBytes) {
+      lock.unlock();
+      return fail(d.id, "the pictures of this run would take more than " +
+                            std::to_string(decodedBudget >> 20) + " MiB");
+    }
+    decodedBytes += bytes;
+    settleLocked({d.id, std::move(r.picture), opaque});
+  }
+
+  void fail(std::size_t id, const std::string& reason) {
+    std::lock_guard lock(mutex);
+    // An empty link names nothing and says nothing; at the end nothing is told.
+    if (!stopping && !jobs.at(id).link.empty()) options.refused(jobs.at(id).link, reason);
+    settleLocked({id, std::nullopt});
+  }
+
+  void settleLocked(PictureArrival a) {
+    jobs.erase(a.id);
+    arrived.push_back(std::move(a));
+    settled.notify_all();
+  }
+};
+
+std::string refusalLine(const std::string& link, const std::string& reason) {
+  return "picture " + printable(link) + " not shown: " + reason;
+}
+
+RemotePictures::RemotePictures(RemotePictureOptions options, std::unique_ptr<PictureFetch> fetch)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(fetch))) {}
+
+RemotePictures::~RemotePictures() = default;
+
+void RemotePictures::start(std::size_t id, const std::string& link,
+                           const ImageLoadSettings& settings) {
+  impl_->start(id, link, settings);
+}
+
+std::vector<PictureArrival> RemotePictures::take() { return impl_->take(); }
+
+void RemotePictures::waitAll() { impl_->waitAll(); }
+
+}  // namespace tc

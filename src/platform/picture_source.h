@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace tc {
+
+/// A decoded picture: the size its header declares, which is what layout and drawing use,
+/// and its pixels at the reduced size, ARGB8888 row after row, not premultiplied.
+struct DecodedPicture {
+  std::uint32_t width = 0, height = 0;
+  std::uint32_t pixelWidth = 0, pixelHeight = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+/// A picture load that has settled: its pixels, or nothing when it is not shown (the reason
+/// has been told already).
+struct PictureArrival {
+  std::size_t id = 0;
+  std::optional<DecodedPicture> picture;
+  bool opaque = false;  ///< every pixel opaque: found where it was decoded, off the frame loop
+};
+
+/// Fetches and decodes pictures off the frame loop's thread and hands on their decoded,
+/// reduced pixels, which the renderer's loader makes textures of.
+class PictureSource {
+ public:
+  virtual ~PictureSource() = default;
+  /// Starts load `id` of `link`, cleaned as `settings` say once decoded.
+  virtual void start(std::size_t id, const std::string& link,
+                     const ImageLoadSettings& settings) = 0;
+  /// The loads that settled since the last call.
+  virtual std::vector<PictureArrival> take() = 0;
+  /// Blocks until every load started has settled.
+  virtual void waitAll() = 0;
+};
+
+}  // namespace tc

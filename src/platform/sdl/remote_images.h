@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/budgets.h"
+#include "platform/picture_source.h"
+#include "platform/sdl/texture_upload.h"
+
+namespace tc {
+
+/// The largest texture side the renderer takes, across and down, where it states one;
+/// `fallback` where it does not.
+struct TextureSides {
+  std::uint32_t width, height;
+};
+TextureSides largestTexture(SDL_Renderer* renderer, std::uint32_t fallback);
+
+/// Remote pictures as textures: loads go to `source`, and what it decoded goes up as
+/// textures in pump(), on the frame loop's thread, a frame's share at a time.
+class RemoteImageLoader : public ImageLoader {
+ public:
+  RemoteImageLoader(SDL_Renderer* renderer, PictureSource& source,
+                    std::size_t uploadBytesPerFrame = kUploadBytesPerFrame);
+  /// The handles go back to drawing nothing: they may outlive the renderer's textures.
+  ~RemoteImageLoader() override;
+  ImagePtr load(const std::string& url, const std::string& name,
+                const ImageLoadSettings& settings) override;
+  /// Uploads at most a frame's share of pixels; a larger picture shows once the last of its
+  /// rows is up.
+  void pump() override;
+  /// Uploads every picture once all have arrived or failed.
+  void finishAll() override;
+
+  struct Picture;
+
+ private:
+  /// A decoded picture on its way into a texture, some rows at a time.
+  struct Upload {
+    PictureArrival arrival;
+    TextureUpload texture;
+  };
+  struct Link {
+    std::shared_ptr<Picture> picture;
+    ImageLoadSettings settings;
+    std::map<std::string, ImagePtr> handles;
+  };
+  void pump(std::size_t budget);
+
+  SDL_Renderer* renderer_;
+  PictureSource& source_;
+  std::size_t uploadBytesPerFrame_;
+  std::map<std::string, std::size_t> linkIds_;
+  std::vector<Link> links_;
+  std::deque<Upload> uploads_;
+};
+
+}  // namespace tc
