@@ -53,6 +53,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
 #include "support/feed_server.h"
+#include "window_bench.h"
 
 namespace tc {
 namespace {
@@ -324,13 +325,16 @@ class Floor {
 };
 
 /// One screen standing still: the median frame and the median floor, a frame and a replay in
-/// turn, so that both see the same machine.
+/// turn, so that both see the same machine. Each frame is drawn whole, as a frame that
+/// changed is: the renderer draws none of a still screen's frames but the first (the window
+/// arms measure that).
 void stillScreen(const std::string& arm, const std::string& feed, const std::string& screen,
                  const test::FeedServer& server) {
   Stage stage(feed, server, screen);
   std::vector<double> app, floor;
   Floor f(stage, stage.frame());
   for (int i = 0; i < 400; ++i) {
+    stage.renderer->redrawNext();
     const auto t0 = Clock::now();
     stage.frame();
     app.push_back(msSince(t0));
@@ -643,6 +647,11 @@ std::vector<std::pair<std::string, Arm>> arms() {
     picturesDelayed(n);
   });
   out.emplace_back("start", start);
+  for (const char* screen : {"clima_hoy", "Menu"})
+    out.emplace_back(std::string("window_") + screen,
+                     [screen](const std::string& n, const test::FeedServer& demo) {
+                       windowStill(n, screen, demo);
+                     });
   return out;
 }
 

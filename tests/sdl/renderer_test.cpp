@@ -197,8 +197,9 @@ class SurfacePicture : public TexturedImage {
   int frames() const override { return 1; }
   int frameWidth() const override { return width_; }
   int frameHeight() const override { return height_; }
-  SDL_Texture* texture() const override { return texture_; }
+  SDL_Texture* texture() const override { return pending ? nullptr : texture_; }
   bool opaque() const override { return opaque_; }
+  bool pending = false;  ///< as a remote picture before it arrives
 
  private:
   std::string name_ = "s1";
@@ -632,6 +633,68 @@ TEST(SdlRenderer, ARotatedTextTooLargeForOneTextureIsDrawnLineByLine) {
     EXPECT_LT(h, 2048);
   }
   EXPECT_GT(off.inkIn(16, 300, 480, 700), 0);
+}
+
+// A frame that would draw what the output shows already is not drawn; every change that
+// could show is.
+TEST(SdlRenderer, AFrameLikeTheOneShownIsNotDrawnAgain) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  off.renderer->setTurnInBackground(true);
+  Canvas canvas(*off.fonts);
+  auto picture = swatch(off.renderer->sdl(), 255);
+  struct Look {
+    double viewTop = 0;
+    Color color = kWhite;
+    bool turned = false;
+  };
+  auto frame = [&](const Look& look) {
+    canvas.setColor(look.color);
+    canvas.text(16, 100, "Nublado");
+    canvas.image(picture, 0, 100, 300);
+    if (look.turned) canvas.textRotated(300, 700, longTurnedText(60), 90, {470, 8});
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = look.viewTop;
+    rec.ops = canvas.takeOps();
+    rec.number = off.frames++;
+    return off.renderer->draw(rec, *off.fonts);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Look look;
+    bool drawn;
+  };
+  const std::vector<Step> steps = {
+      {"the first frame", [] {}, {}, true},
+      {"the same frame again", [] {}, {}, false},
+      {"scrolled", [] {}, {10}, true},
+      {"the text in another colour", [] {}, {10, kYellow}, true},
+      {"unchanged since", [] {}, {10, kYellow}, false},
+      {"its picture gone", [&] { picture->pending = true; }, {10, kYellow}, true},
+      {"still gone", [] {}, {10, kYellow}, false},
+      {"its picture arrived", [&] { picture->pending = false; }, {10, kYellow}, true},
+      {"the density changed",
+       [&] {
+         SDL_RenderSetScale(off.renderer->sdl(), 2, 2);
+         off.renderer->updateDensity();
+         off.fonts->setDensity(off.renderer->density());
+       },
+       {10, kYellow},
+       true},
+      {"a rotated text is being turned", [] {}, {10, kYellow, true}, true},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(frame(s.look), s.drawn) << s.what;
+  }
+  // Drawn in every frame until the rotated text shows, then no more.
+  int drawn = 0;
+  for (int i = 0; i < 2000 && frame({10, kYellow, true}); ++i, SDL_Delay(2)) ++drawn;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 2000);
+  EXPECT_FALSE(frame({10, kYellow, true}));
 }
 
 }  // namespace

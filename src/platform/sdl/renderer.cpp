@@ -139,9 +139,25 @@ SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
       texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
       rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes, density_, false)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (window_) SDL_AddEventWatch(watchWindow, this);
+}
+
+int SdlRenderer::watchWindow(void* self, SDL_Event* e) {
+  auto* renderer = static_cast<SdlRenderer*>(self);
+  // The window's picture is gone or stands elsewhere: uncovered, resized, shown again, or
+  // the renderer's textures and targets were lost.
+  const bool lost =
+      (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(renderer->window_) &&
+       e->window.event != SDL_WINDOWEVENT_MOVED && e->window.event != SDL_WINDOWEVENT_ENTER &&
+       e->window.event != SDL_WINDOWEVENT_LEAVE && e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+       e->window.event != SDL_WINDOWEVENT_FOCUS_LOST) ||
+      e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+  if (lost) renderer->exposed_ = true;
+  return 1;
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (window_) SDL_DelEventWatch(watchWindow, this);
   texts_.reset();
   rotated_.reset();
   for (auto& [key, texture] : gradients_) SDL_DestroyTexture(texture);
@@ -191,25 +207,84 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scal
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, s, r));
 }
 
-void SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
+bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   fonts_ = &fonts;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!exposed_.exchange(false) && !observer_ && showsAlready(rec, w, h)) return false;
+  // The caches age by the frames drawn: a frame not drawn shows what the last one drew.
   if (drawnFrame_ != rec.number) {
     drawnFrame_ = rec.number;
     texts_->nextFrame();
     rotated_->nextFrame();
     visibleParts_.nextFrame();
   }
+  waiting_ = false;
+  replay(rec.fill, rec.ops, rec.viewTop);
+  drawnSincePresent_ = true;
+  shown_.reset();
+  if (waiting_) return true;  // drawn again once the rotated text shows
+  Shown shown{rec.fill, rec.viewTop, rec.ops, {}, w, h};
+  for (const DrawOp& op : rec.ops)
+    if (const auto* image = std::get_if<ImageOp>(&op))
+      shown.textures.push_back(shownTexture(*image, rec.viewTop));
+  shown_ = std::move(shown);
+  return true;
+}
+
+void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
+                         double viewTop) {
   // Neither changes while a frame is drawn: read once for all its texts.
   float unused = 1;
   SDL_RenderGetScale(renderer_, &scale_, &unused);
   for (int f = 0; f < kFontCount; ++f)
-    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts.face(static_cast<FontId>(f)));
-  if (rec.fill) {
-    SDL_SetRenderDrawColor(renderer_, rec.fill->r, rec.fill->g, rec.fill->b, 255);
+    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
+  if (fill) {
+    SDL_SetRenderDrawColor(renderer_, fill->r, fill->g, fill->b, 255);
     SDL_RenderClear(renderer_);
   }
-  for (const DrawOp& op : rec.ops)
-    std::visit([&](const auto& o) { drawOp(o, rec.viewTop); }, op);
+  for (const DrawOp& op : ops) std::visit([&](const auto& o) { drawOp(o, viewTop); }, op);
+}
+
+namespace {
+
+bool sameOp(const ImageOp& a, const ImageOp& b) {
+  return a.image == b.image && a.frame == b.frame && a.x == b.x && a.y == b.y && a.w == b.w &&
+         a.h == b.h && a.xscale == b.xscale && a.yscale == b.yscale && a.tint == b.tint &&
+         a.alpha == b.alpha;
+}
+
+/// The same layout stands for the same text, font, wrap and step.
+bool sameOp(const TextOp& a, const TextOp& b) {
+  return a.lines.identity() == b.lines.identity() && a.x == b.x && a.y == b.y && a.w == b.w &&
+         a.font == b.font && a.color == b.color && a.wrap == b.wrap && a.step == b.step &&
+         a.angle == b.angle;
+}
+
+bool sameOp(const LineOp& a, const LineOp& b) {
+  return a.x0 == b.x0 && a.x1 == b.x1 && a.y == b.y && a.from == b.from && a.to == b.to;
+}
+
+}  // namespace
+
+bool SdlRenderer::showsAlready(const FrameRecord& rec, int outputW, int outputH) const {
+  if (!shown_ || shown_->outputW != outputW || shown_->outputH != outputH ||
+      shown_->fill != rec.fill || shown_->viewTop != rec.viewTop ||
+      shown_->ops.size() != rec.ops.size())
+    return false;
+  auto texture = shown_->textures.begin();
+  for (size_t i = 0; i < rec.ops.size(); ++i) {
+    const DrawOp& a = shown_->ops[i];
+    const DrawOp& b = rec.ops[i];
+    if (a.index() != b.index()) return false;
+    const bool same = std::visit(
+        [&](const auto& o) { return sameOp(o, std::get<std::decay_t<decltype(o)>>(b)); }, a);
+    if (!same) return false;
+    // A picture that arrived, or art rasterised again, changes what the op shows.
+    if (const auto* image = std::get_if<ImageOp>(&b))
+      if (*texture++ != shownTexture(*image, rec.viewTop)) return false;
+  }
+  return true;
 }
 
 void SdlRenderer::copy(const Copy& c) {
@@ -221,13 +296,19 @@ void SdlRenderer::copy(const Copy& c) {
     SDL_RenderCopyF(renderer_, c.texture, src, &c.dst);
 }
 
-void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
+SDL_Texture* SdlRenderer::shownTexture(const ImageOp& op, double viewTop) const {
   // A negative scale mirrors the image about its position, as the element's bounds do.
   const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
-  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h))) return;
+  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h))) return nullptr;
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
-  SDL_Texture* tex = img ? img->texture() : nullptr;
+  return img ? img->texture() : nullptr;
+}
+
+void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
+  SDL_Texture* tex = shownTexture(op, viewTop);
   if (!tex) return;
+  const auto* img = static_cast<const TexturedImage*>(op.image.get());
+  const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
   // Pictures may stand as textures smaller than their size: the frame is cut from the texture.
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -339,7 +420,10 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
     drawLines(op, viewTop);
     return;
   }
-  if (!e->texture) return;  // still being turned or uploaded
+  if (!e->texture) {  // still being turned or uploaded
+    waiting_ = true;
+    return;
+  }
   const SDL_FRect dst{static_cast<float>(op.x + e->dx), static_cast<float>(op.y - viewTop + e->dy),
                       e->w, e->h};
   copy({e->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false, &op});
@@ -399,6 +483,7 @@ bool SdlRenderer::updateDensity() {
   const double density = std::clamp(std::ceil(std::min(sx, sy) * 4 - 1e-3) / 4, 0.25, 4.0);
   if (density == density_) return false;
   density_ = density;
+  shown_.reset();
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
   rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes, density_,
                                             turnInBackground_);
@@ -411,12 +496,19 @@ void SdlRenderer::setTurnInBackground(bool background) {
 }
 
 void SdlRenderer::present() {
-  if (window_) SDL_RenderPresent(renderer_);
+  if (window_ && drawnSincePresent_) SDL_RenderPresent(renderer_);
+  drawnSincePresent_ = false;
 }
 
-bool SdlRenderer::savePng(const std::string& file, std::string* error) const {
+bool SdlRenderer::savePng(const std::string& file, std::string* error) {
   SDL_Surface* picture = surface_;
   if (!picture) {
+    // After a present the window's drawing buffer holds nothing certain: the frame shown is
+    // drawn into it again.
+    if (!drawnSincePresent_ && shown_) {
+      replay(shown_->fill, shown_->ops, shown_->viewTop);
+      drawnSincePresent_ = true;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,9 +36,14 @@ class SdlRenderer {
   ~SdlRenderer();
 
   /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
-  /// off every y. Records of the same frame number (the dialog over its frame) draw within
-  /// one frame: the caches age by frames, whatever number of draws each frame takes.
-  void draw(const FrameRecord& rec, const SdlFonts& fonts);
+  /// off every y; false, with nothing drawn, when the output shows that frame already: the
+  /// same fill, view top and ops as the record drawn last, the same pictures ready, no
+  /// rotated text of it still being turned, and no expose, resize or density change since.
+  /// Records of the same frame number (the dialog over its frame) are drawn within one
+  /// frame: the caches age by the frames drawn, whatever number of draws each takes.
+  bool draw(const FrameRecord& rec, const SdlFonts& fonts);
+  /// The next frame is drawn whatever it holds.
+  void redrawNext() { shown_.reset(); }
   /// Gives the window the app's icon, the art entry "icono"; nothing offscreen.
   void setIcon(const std::vector<ArtEntry>& art, const SdlFonts& fonts);
   /// Follows the output's pixel density (pixels per unit: the scale, or the window's size
@@ -50,10 +56,11 @@ class SdlRenderer {
   /// near it is turned ahead. Off, the default, each is turned whole in the frame it first
   /// shows in. Set before the first frame.
   void setTurnInBackground(bool background);
-  /// Shows the drawn frame in the window; nothing offscreen.
+  /// Shows the drawn frame in the window, when one was drawn since the last; nothing
+  /// offscreen.
   void present();
-  /// Writes the drawn picture as PNG; false with `error` set when it cannot.
-  bool savePng(const std::string& file, std::string* error) const;
+  /// Writes the picture shown as PNG; false with `error` set when it cannot.
+  bool savePng(const std::string& file, std::string* error);
 
   /// One texture copy as the renderer is about to make it: what a frame costs at least.
   struct Copy {
@@ -80,6 +87,22 @@ class SdlRenderer {
 
  private:
   SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r);
+  /// What the output shows: the frame drawn last, with the textures of its images.
+  struct Shown {
+    std::optional<Color> fill;
+    double viewTop = 0;
+    std::vector<DrawOp> ops;
+    std::vector<SDL_Texture*> textures;  ///< of each image op, null when it did not show
+    int outputW = 0, outputH = 0;
+  };
+  /// Whether drawing `rec` would leave the output as it is.
+  bool showsAlready(const FrameRecord& rec, int outputW, int outputH) const;
+  /// Clears to the fill, unless it is off, and draws the ops.
+  void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops, double viewTop);
+  /// SDL's window events that leave the window's picture to be drawn again.
+  static int watchWindow(void* self, SDL_Event* e);
+  /// The texture an image op copies, null when it does not reach the display or has none.
+  SDL_Texture* shownTexture(const ImageOp& op, double viewTop) const;
   void drawOp(const ImageOp& op, double viewTop);
   void drawOp(const TextOp& op, double viewTop);
   void drawOp(const LineOp& op, double viewTop);
@@ -128,6 +151,10 @@ class SdlRenderer {
   FrameAgedCache<PartKey, VisiblePart, PartHash> visibleParts_{kRememberedLineParts, 2};
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
   std::optional<long long> drawnFrame_;  ///< the number of the frame drawn last
+  std::optional<Shown> shown_;  ///< unset when the output may differ from any one frame
+  bool waiting_ = false;        ///< a rotated text on the display is still being turned
+  bool drawnSincePresent_ = false;
+  std::atomic<bool> exposed_{false};
   float scale_ = 1;  ///< the renderer's output scale, read at the start of each frame
   std::array<double, kFontCount> fontHeights_{};  ///< of the faces, read at each frame's start
 };
