@@ -36,8 +36,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/screens.h"
 #include "app/picture_loader.h"
+#include "app/real_facilities.h"
+#include "app/screens.h"
+#include "app/session.h"
 #include "assets/manifest.h"
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
@@ -46,9 +48,8 @@
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
-#include "platform/sdl/dialog.h"
-#include "platform/sdl/facilities.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/libraries.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
@@ -168,89 +169,69 @@ std::string longTownNames() {
 
 // ---- The app on the real facilities ----
 
-class Online : public Network {
- public:
-  bool available() const override { return true; }
-};
-
 void initSdl() {
-  static const bool ok = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const bool up = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    return up;
-  }();
-  if (!ok) std::abort();
+  static const SdlLibraries sdl(SdlVideo::headless);
+  if (!sdl.ok()) std::abort();
 }
 
-/// The real facilities on `renderer`, as the host wires them, with a storage folder of their
-/// own, no dialog window and no browser.
+/// The real facilities as the host wires them for an offscreen run at real pace, with a
+/// storage folder of their own, no dialog window and no browser.
 struct Facilities {
-  Facilities(SdlRenderer& renderer, const SdlFonts& fonts)
-      : art(renderer.sdl(), fonts, loadManifests(TC_ART_DIR), nullptr), images(renderer.sdl(), renderer.density()),
-        dialog(renderer, fonts, art, shown) {}
-  SdlArt art;
-  PictureLoader images;
-  CurlHttpClient http;
-  Online network;
-  FrameRecord shown;
-  SdlDialog dialog;
-  SystemBrowser browser{true};
-  SystemClock clock{LocalDate{5, 3, 2026}};
-  test::TempDir storageDir;
-  FileStorage storage{storageDir.path()};
-
-  Services services() {
-    return {&http, &images, &network, &dialog, &browser, &clock, &art, &storage};
-  }
-};
-
-/// The app on the offscreen renderer with `feed` parsed and its pictures loaded from
-/// `server` (all of them arrived unless `wait` is false), entered at `screen`.
-struct Stage {
-  std::unique_ptr<SdlRenderer> renderer;
-  std::unique_ptr<SdlFonts> fonts;
-  std::unique_ptr<Facilities> facilities;
-  AppState state;
-  std::unique_ptr<App> app;
-
-  Stage(const std::string& feed, const test::FeedServer& server, const std::string& screen,
-        bool wait = true) {
+  explicit Facilities(const std::string& server) {
     initSdl();
-    std::string error;
-    renderer = SdlRenderer::offscreen(&error);
-    if (renderer) renderer->setTurnInBackground(true);  // as at real pace
-    Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
-    if (opened) fonts = std::move(*opened);
-    else error = opened.error();
-    if (!renderer || !fonts) {
-      std::cerr << "tarvik_bench: " << error << "\n";
+    Options o;
+    o.server = server;
+    o.headless = true;
+    o.storage = storageDir.path().string();
+    o.date = LocalDate{5, 3, 2026};
+    Result<std::unique_ptr<RealFacilities>> opened = RealFacilities::open(o);
+    if (!opened) {
+      std::cerr << "tarvik_bench: " << opened.error() << "\n";
       std::exit(1);
     }
-    facilities = std::make_unique<Facilities>(*renderer, *fonts);
+    real = std::move(*opened);
+    real->art->finish();  // no art rasterised while the frames are timed
+  }
+  test::TempDir storageDir;
+  std::unique_ptr<RealFacilities> real;
+};
+
+/// The app on the real facilities, run a step at a time as the host runs it, without the
+/// trace, from the start or from precarga with `feed` parsed.
+struct Stage {
+  Facilities facilities;
+  SdlRenderer* renderer;
+  SdlFonts* fonts;
+  AppState state;
+  App app;
+  Plan plan;  // no script, screenshots or frame count
+  Session session;
+
+  explicit Stage(const test::FeedServer& server)
+      : facilities(server.base()),
+        renderer(facilities.real->renderer.get()),
+        fonts(facilities.real->fonts.get()),
+        app(tarvikScreens(server.base()), facilities.real->services(), *fonts, &state),
+        session(*facilities.real, app, plan) {}
+  /// Enters `screen` with `feed` parsed and its pictures loaded (all of them arrived unless
+  /// `wait` is false), and runs three frames there.
+  Stage(const std::string& feed, const test::FeedServer& server, const std::string& screen,
+        bool wait = true)
+      : Stage(server) {
     IniReader ini;
     ini.load(std::regex_replace(feed, std::regex("\\{\\{BASE\\}\\}"), server.base()));
     state.model = parseFeed(ini);
-    app = std::make_unique<App>(tarvikScreens(server.base()), facilities->services(), *fonts,
-                                &state);
-    app->start("precarga");
-    if (wait) facilities->images.finishAll();
-    app->goTo(app->screenId(screen));
+    app.start("precarga");
+    if (wait) facilities.real->images->finishAll();
+    app.goTo(app.screenId(screen));
     for (int i = 0; i < 3; ++i) frame();
   }
-  ~Stage() {
-    app.reset();
-    facilities.reset();
-    renderer.reset();
-  }
 
-  /// One frame as the host runs it, without the trace.
-  FrameRecord frame() {
-    facilities->images.pump();
-    FrameRecord rec = app->frame({});
-    renderer->draw(rec, *fonts);
+  /// One step, its drawing finished.
+  const FrameRecord& frame() {
+    session.step();
     SDL_RenderFlush(renderer->sdl());
-    return rec;
+    return session.shown();
   }
 };
 
@@ -354,7 +335,7 @@ void scrolledScreen(const std::string& arm, const std::string& feed, const std::
   Stage stage(feed, server, screen);
   std::vector<double> app, floor;
   for (double top = 0; top <= bottom; top += kStep) {
-    stage.app->setViewTop(top);
+    stage.app.setViewTop(top);
     const auto t0 = Clock::now();
     FrameRecord rec = stage.frame();
     app.push_back(msSince(t0));
@@ -396,7 +377,7 @@ void rotatedWaits(const std::string& arm, const std::string& feed, const std::st
   FramePacer pacer(kFrameRate);
   int n = 0;
   for (double top = 0; top <= bottom; top += kStep, ++n) {
-    stage.app->setViewTop(top);
+    stage.app.setViewTop(top);
     drawn.clear();
     const auto t0 = Clock::now();
     const FrameRecord rec = stage.frame();
@@ -529,30 +510,18 @@ void largeReply(const std::string& arm) {
   test::TempDir root;
   root.write("tarvikclima/tarvikclimaapp3.ini", magazine(kFourMbLine, kMixed));
   test::FeedServer server(root.path());
-  initSdl();
-  std::string error;
-  Result<std::unique_ptr<SdlFonts>> opened = SdlFonts::open();
-  std::unique_ptr<SdlFonts> fonts = opened ? std::move(*opened) : nullptr;
-  std::unique_ptr<SdlRenderer> renderer = SdlRenderer::offscreen(&error);
-  if (!opened) error = opened.error();
-  if (!fonts || !renderer) {
-    std::cerr << "tarvik_bench: " << error << "\n";
-    std::exit(1);
-  }
-  Facilities facilities(*renderer, *fonts);
-  AppState state;
-  App app(tarvikScreens(server.base()), facilities.services(), *fonts, &state);
-  app.start();
+  Stage stage(server);
+  stage.app.start();
   std::vector<double> frames;
   FramePacer pacer(kFrameRate);
   for (int i = 0; i < 3 * kFrameRate; ++i) {
     const auto t0 = Clock::now();
-    app.frame({});
+    stage.frame();
     frames.push_back(msSince(t0));
     pacer.wait();
   }
   report(arm, "max_ms", *std::max_element(frames.begin(), frames.end()));
-  report(arm, "parsed", state.model.arraynoticia[1].size() > 1000);
+  report(arm, "parsed", stage.state.model.arraynoticia[1].size() > 1000);
 }
 
 /// The app binary beside this one.

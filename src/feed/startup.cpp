@@ -28,17 +28,19 @@ ContentModel parseBody(const std::string& body) {
   return model;
 }
 
-void sendRequest(Loader& st, App& app, const std::string& serverUrl) {
+/// Sends the feed request; false when there is no connection, and the app ends once the
+/// user has closed the dialog that says so.
+bool sendRequest(Loader& st, App& app, const std::string& serverUrl) {
   if (!app.networkAvailable()) {
-    app.showDialog(kNoConnection);  // returns once the user has closed it
-    app.end();
-    return;
+    app.showDialog(kNoConnection, [](App& a) { a.end(); });
+    return false;
   }
   // The parse of a feed of megabytes takes longer than a frame: the client does it on a
   // thread of its own, and the reply comes with the model made.
   st.url = app.services().http->getAndPrepare(feedUrl(serverUrl), [](const std::string& body) {
     return std::static_pointer_cast<void>(std::make_shared<ContentModel>(parseBody(body)));
   });
+  return true;
 }
 
 /// Stores a complete body as the local copy and fills the model from the body in one go (from
@@ -81,8 +83,7 @@ Element iniLoadActualnet(const std::string& serverUrl) {
   e.name = "ini_load_actualnet";
   e.hold(Loader{});
   e.onCreate = [serverUrl](Element& self, App& app) {
-    sendRequest(self.held<Loader>(), app, serverUrl);
-    if (app.ended()) return;
+    if (!sendRequest(self.held<Loader>(), app, serverUrl)) return;
     self.armTimer(kSplashFrames);
     app.state().bandera = 0;
   };

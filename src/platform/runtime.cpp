@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/diagnostics.h"
 #include "platform/link.h"
@@ -47,7 +48,11 @@ ScreenId findScreen(const std::vector<ScreenDef>& order, std::string_view name) 
 
 App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
          AppState* state)
-    : order_(std::move(order)), services_(services), canvas_(metrics), state_(state) {
+    : order_(std::move(order)),
+      services_(services),
+      metrics_(metrics),
+      canvas_(metrics),
+      state_(state) {
   const Services& s = services_;
   if (!s.http || !s.images || !s.network || !s.dialog || !s.browser || !s.clock || !s.art ||
       !s.storage || !state_)
@@ -94,9 +99,38 @@ void App::openLink(const std::string& text) {
   services_.browser->open(*url);
 }
 
-void App::showDialog(const std::string& text) {
+void App::showDialog(const std::string& text, std::function<void(App&)> then) {
   events_.push_back({AppEvent::Kind::dialog, text});
-  services_.dialog->show(text);
+  DialogBox box = layoutDialog(metrics_, *services_.art, text);
+  if (services_.dialog->opened(text)) {
+    dialogs_.push_back({std::move(box), std::move(then)});
+    return;
+  }
+  closedAtOnce_ = std::move(box.ops);
+  if (then) then(*this);
+}
+
+void App::dialogInput(const std::vector<InputEvent>& input) {
+  using K = InputEvent::Kind;
+  for (const InputEvent& ev : input) {
+    if (dialogs_.empty()) return;
+    OpenDialog& d = dialogs_.front();
+    const bool onButton = ev.hasPosition && d.box.button.contains(ev.x, ev.y);
+    if (ev.kind == K::down) d.pressed = onButton;
+    if (ev.kind == K::back || ev.kind == K::confirm || (ev.kind == K::up && d.pressed && onButton))
+      closeDialog();
+  }
+}
+
+void App::closeDialog() {
+  std::function<void(App&)> then = std::move(dialogs_.front().then);
+  dialogs_.pop_front();
+  if (then) then(*this);
+  settle();
+}
+
+std::vector<DrawOp> App::dialogOps() const {
+  return dialogs_.empty() ? std::vector<DrawOp>{} : dialogs_.front().box.ops;
 }
 
 void App::setFill(Color c, bool on) {
@@ -218,6 +252,7 @@ void App::updatePointerOver() {
 }
 
 void App::applyInput(const InputEvent& ev) {
+  if (ev.kind == InputEvent::Kind::confirm) return;  // for dialogs only
   if (ev.hasPosition) {
     pointerX_ = ev.x;
     pointerY_ = ev.y;
@@ -289,7 +324,6 @@ void App::draw(FrameRecord& rec) {
   canvas_.endFrame();
 }
 
-
 FrameRecord App::frame(const std::vector<InputEvent>& input) {
   FrameRecord rec;
   rec.number = frameNumber_;
@@ -308,6 +342,7 @@ FrameRecord App::frame(const std::vector<InputEvent>& input) {
   rec.screen = screen_.name;
   rec.viewTop = screen_.viewTop;
   draw(rec);
+  rec.overlay = dialogs_.empty() ? std::exchange(closedAtOnce_, {}) : dialogs_.front().box.ops;
   rec.events.swap(events_);
   ++frameNumber_;
   return rec;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog_box.h"
 #include "platform/draw.h"
 #include "platform/link.h"
 #include "platform/services.h"
@@ -24,9 +25,11 @@ constexpr int seconds(double s) { return static_cast<int>(s * kFrameRate); }
 
 /// Input that reaches the frame loop, in display units of the 480 x 800 logical screen.
 struct InputEvent {
-  enum class Kind { move, down, up, back } kind = Kind::move;
+  /// Pointer moves, presses and releases; the Back key; Return (closes an open dialog; the
+  /// screens take no notice of it).
+  enum class Kind { move, down, up, back, confirm } kind = Kind::move;
   double x = 0, y = 0;
-  bool hasPosition = true;  ///< false for "up" without a position and for "back"
+  bool hasPosition = true;  ///< false for "up" without a position and for keys
 };
 
 struct Element;
@@ -71,8 +74,6 @@ struct Element {
 
   /// Arms the element's one countdown timer: it runs out `frames` frames from now.
   void armTimer(int frames);
-  void cancelTimer() { timerDue_ = -1; }
-  bool timerArmed() const { return timerDue_ >= 0; }
 
  private:
   friend class App;
@@ -121,6 +122,9 @@ struct FrameRecord {
   double viewTop = 0;
   std::optional<Color> fill;
   std::vector<DrawOp> ops;
+  /// Drawn over the ops at their place on the display, whatever the view top: the message
+  /// dialog. Not part of the trace, which is what the screens drew.
+  std::vector<DrawOp> overlay;
   std::vector<AppEvent> events;
 };
 
@@ -160,8 +164,18 @@ class App {
   /// Opens a link in the browser after checking it; unsafe links are ignored. Every call is
   /// recorded; while the button is down, a link is passed to the browser only the first time.
   void openLink(const std::string& text);
-  /// Shows the modal message dialog.
-  void showDialog(const std::string& text);
+  /// Opens the message dialog over the screen ("#" starts a new line); `then` runs once it
+  /// is closed. When the dialog facility says that no one is there to close it, it closes
+  /// at once (`then` runs before this returns) and still shows in this frame's picture.
+  void showDialog(const std::string& text, std::function<void(App&)> then = {});
+  /// Whether a dialog waits for the user. Meanwhile no frame of the app runs: the host
+  /// hands its input to dialogInput() and shows dialogOps() over the last frame.
+  bool dialogOpen() const { return !dialogs_.empty(); }
+  /// Input while a dialog is open: a press and release on its button, Return or Back close
+  /// it, and then the next one waiting, if any, is shown.
+  void dialogInput(const std::vector<InputEvent>& input);
+  /// The ops of the dialog shown now; none when no dialog is open.
+  std::vector<DrawOp> dialogOps() const;
   /// Whether the device is online now.
   bool networkAvailable() const { return services_.network->available(); }
 
@@ -178,10 +192,8 @@ class App {
   double viewTop() const { return screen_.viewTop; }
   void setViewTop(double v) { screen_.viewTop = v; }
   void setFill(Color c, bool on);
-  /// Pointer position in content units (view top added) and whether the button is down.
-  double pointerX() const { return pointerX_; }
+  /// The pointer's y in content units (view top added).
   double pointerContentY() const { return screen_.viewTop + pointerY_; }
-  bool buttonDown() const { return buttonDown_; }
 
   long long frameNumber() const { return frameNumber_; }
   Canvas& canvas() { return canvas_; }
@@ -224,9 +236,19 @@ class App {
   /// Whether the pointer lies over `e` with the content seen from `viewTop`.
   bool isOver(const Element& e, double viewTop) const;
   void call(const Handler& h, Element& e);
+  /// Closes the dialog shown now and runs what follows it.
+  void closeDialog();
+
+  /// A message dialog waiting for the user: its box, where a press began and what follows.
+  struct OpenDialog {
+    DialogBox box;
+    std::function<void(App&)> then;
+    bool pressed = false;  ///< the button was pressed and not yet released
+  };
 
   std::vector<ScreenDef> order_;
   Services services_;
+  const FontMetrics& metrics_;
   Canvas canvas_;
   AppState* state_;
   CurrentScreen screen_;
@@ -240,6 +262,8 @@ class App {
   bool heldThisFrame_ = false;  ///< this frame's holds have been delivered
   HeldLinks heldLinks_;
   std::vector<AppEvent> events_;
+  std::deque<OpenDialog> dialogs_;     ///< the one shown first, then those waiting their turn
+  std::vector<DrawOp> closedAtOnce_;  ///< the last dialog that closed at once, for the picture
   static constexpr size_t kNoWalk = SIZE_MAX;
   size_t walkAt_ = kNoWalk;  ///< the element a walk has reached, moved on by addUnder
 };

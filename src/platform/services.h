@@ -75,11 +75,14 @@ class Network {
   virtual bool available() const = 0;
 };
 
-/// The modal message dialog: "#" starts a new line; returns when the user has closed it.
+/// Where the app's message dialogs appear. The runtime keeps the open dialog, hands it the
+/// input and draws it over the frames; the facility is told of each one as it opens.
 class Dialog {
  public:
   virtual ~Dialog() = default;
-  virtual void show(const std::string& text) = 0;
+  /// A dialog with `text` opens ("#" starts a new line). True when it stays open until the
+  /// user closes it; false when no one is there to close it, and it closes at once.
+  virtual bool opened(const std::string& text) = 0;
 };
 
 /// Hands a link to the system's browser. Links reach it already checked by safeBrowserLink.

@@ -12,6 +12,18 @@ using test::down;
 using test::move;
 using test::up;
 
+std::vector<std::string> texts(const std::vector<DrawOp>& ops) {
+  std::vector<std::string> out;
+  for (const TextOp& t : test::ofKind<TextOp>(ops)) out.push_back(t.text.str());
+  return out;
+}
+
+bool hasExitEvent(const FrameRecord& rec) {
+  for (const AppEvent& ev : rec.events)
+    if (ev.kind == AppEvent::Kind::exit) return true;
+  return false;
+}
+
 /// A screen of two overlapping 100 x 100 elements "a" at (0, 0) and "b" at (50, 0), each
 /// recording the events it receives as "<name>:<event>@<frame>".
 struct EventRig {
@@ -374,6 +386,110 @@ TEST(RuntimeChildren, EachElementHoldsItsOwnState) {
   EXPECT_EQ(counter.held<int>(), 0) << "the screen's elements are copies";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(app.find("counter")->held<double>(), "holds another kind of state");
+}
+
+/// A screen whose element "a" opens a dialog when pressed and ends the app once it is
+/// closed; `log` has the element's presses and releases and what followed the dialog.
+struct DialogRig : EventRig {
+  App makeApp() {
+    std::vector<ScreenDef> screens{{"s", kBlack, true, [this](App&) {
+                                      Element e;
+                                      e.name = "a";
+                                      e.image = box;
+                                      e.onRelease = [this](Element&, App&) {
+                                        log.push_back("release");
+                                      };
+                                      e.onPress = [this](Element&, App& app) {
+                                        log.push_back("press");
+                                        app.showDialog("Aviso#Lluvias", [this](App& a) {
+                                          log.push_back("closed");
+                                          a.end();
+                                        });
+                                      };
+                                      return std::vector<Element>{e};
+                                    }}};
+    return App(screens, rig.services(), rig.metrics, &rig.state);
+  }
+};
+
+TEST(RuntimeDialog, WaitsForTheUserAndWhatFollowsItRunsOnceClosed) {
+  const Box button =
+      layoutDialog(test::FixedMetrics{}, test::ManifestArt{}, "Aviso#Lluvias").button;
+  const double bx = button.x + 1, by = button.y + 1;
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> input;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"press and release on the button", {down(bx, by), up(bx, by)}, true},
+      {"a release on the button after the frames between",
+       {down(bx, by), move(bx, by), up(bx, by)},
+       true},
+      {"Back", {back()}, true},
+      {"Return", {{InputEvent::Kind::confirm, 0, 0, false}}, true},
+      {"a press off the button, released on it", {down(10, 10), up(bx, by)}, false},
+      {"a press on the button, released off it", {down(bx, by), up(10, 10)}, false},
+      {"the pointer over the button", {move(bx, by)}, false},
+  };
+  for (const Case& c : cases) {
+    DialogRig r;
+    r.rig.dialog.staysOpen = true;
+    App app = r.makeApp();
+    app.start();
+    const FrameRecord opened = app.frame({down(10, 10)});
+    EXPECT_EQ(r.rig.dialog.shown, std::vector<std::string>{"Aviso#Lluvias"});
+    EXPECT_FALSE(opened.overlay.empty()) << "the frame in which it opened shows it";
+    EXPECT_TRUE(app.dialogOpen());
+    EXPECT_EQ(app.dialogOps().size(), opened.overlay.size());
+    for (const InputEvent& ev : c.input) app.dialogInput({ev});
+    EXPECT_EQ(app.dialogOpen(), !c.closes) << c.what;
+    EXPECT_EQ(app.ended(), c.closes) << c.what;
+    const std::vector<std::string> log =
+        c.closes ? std::vector<std::string>{"press", "closed"} : std::vector<std::string>{"press"};
+    EXPECT_EQ(r.log, log) << c.what << ": the dialog's input reaches no element";
+    if (!c.closes) continue;
+    EXPECT_TRUE(app.dialogOps().empty()) << c.what;
+    const FrameRecord after = app.frame({});
+    EXPECT_TRUE(hasExitEvent(after)) << c.what << ": the next frame tells that the app ended";
+    EXPECT_TRUE(after.overlay.empty()) << c.what;
+  }
+}
+
+TEST(RuntimeDialog, ADialogNoOneCanCloseClosesAtOnceAndShowsInItsFrame) {
+  DialogRig r;
+  App app = r.makeApp();
+  app.start();
+  const FrameRecord opened = app.frame({down(10, 10)});
+  EXPECT_FALSE(app.dialogOpen());
+  EXPECT_EQ(r.log, (std::vector<std::string>{"press", "closed"}));
+  EXPECT_TRUE(app.ended());
+  EXPECT_FALSE(opened.overlay.empty());
+  EXPECT_TRUE(hasExitEvent(opened)) << "what followed the dialog belongs to its frame";
+  EXPECT_TRUE(app.frame({}).overlay.empty()) << "the dialog stayed after its frame";
+}
+
+TEST(RuntimeDialog, ASecondDialogWaitsForTheFirstToClose) {
+  test::Rig rig;
+  rig.dialog.staysOpen = true;
+  std::vector<std::string> closed;
+  std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App& app) {
+                                    for (const char* text : {"uno", "dos"})
+                                      app.showDialog(
+                                          text, [&closed, text](App&) { closed.push_back(text); });
+                                    return std::vector<Element>{};
+                                  }}};
+  App app(screens, rig.services(), rig.metrics, &rig.state);
+  app.start();
+  const std::vector<DrawOp> first = app.dialogOps();
+  app.dialogInput({back()});
+  EXPECT_EQ(closed, std::vector<std::string>{"uno"});
+  ASSERT_TRUE(app.dialogOpen());
+  EXPECT_EQ(texts(first), std::vector<std::string>{"uno"});
+  EXPECT_EQ(texts(app.dialogOps()), std::vector<std::string>{"dos"});
+  app.dialogInput({back(), back()});
+  EXPECT_EQ(closed, (std::vector<std::string>{"uno", "dos"}));
+  EXPECT_FALSE(app.dialogOpen());
 }
 
 TEST(RuntimeMistakes, StopTheAppInEveryBuild) {

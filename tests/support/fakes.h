@@ -59,10 +59,15 @@ class ManifestArt : public Art {
   std::map<std::string, std::shared_ptr<FakeImage>> images_;
 };
 
+/// Records the dialogs; they close at once unless `staysOpen` is set, as with no one there.
 class RecordingDialog : public Dialog {
  public:
-  void show(const std::string& text) override { shown.push_back(text); }
+  bool opened(const std::string& text) override {
+    shown.push_back(text);
+    return staysOpen;
+  }
   std::vector<std::string> shown;
+  bool staysOpen = false;
 };
 
 class RecordingBrowser : public Browser {

@@ -19,6 +19,10 @@ bool isBackKey(const SDL_Keysym& key) {
          key.scancode == SDL_SCANCODE_AC_BACK;
 }
 
+bool isConfirmKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+}
+
 bool isQuitKey(const SDL_Keysym& key) {
   // By the key's letter, not its place, so that Ctrl+Q is Q on every keyboard layout.
   return (key.mod & KMOD_CTRL) && (key.sym == SDLK_q || key.sym == SDLK_w);
@@ -46,6 +50,7 @@ SdlInput translateEvent(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (isQuitKey(e.key.keysym)) return {true, std::nullopt};
       if (isBackKey(e.key.keysym)) return {false, InputEvent{K::back, 0, 0, false}};
+      if (isConfirmKey(e.key.keysym)) return {false, InputEvent{K::confirm, 0, 0, false}};
       break;
     default:
       break;

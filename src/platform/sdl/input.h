@@ -11,11 +11,13 @@ namespace tc {
 /// What one SDL event means to the app.
 struct SdlInput {
   bool quit = false;                ///< the window was closed
-  std::optional<InputEvent> event;  ///< pointer or Back key, in logical units
+  std::optional<InputEvent> event;  ///< pointer, Back or Return, in logical units
 };
 
 /// Backspace, Escape and the Android back key: the Back key of the app.
 bool isBackKey(const SDL_Keysym& key);
+/// Return and the keypad's Enter: they close an open dialog.
+bool isConfirmKey(const SDL_Keysym& key);
 /// Ctrl+Q and Ctrl+W: end the app, as closing the window does.
 bool isQuitKey(const SDL_Keysym& key);
 
@@ -26,7 +28,7 @@ bool isQuitKey(const SDL_Keysym& key);
 SdlInput translateEvent(const SDL_Event& e);
 
 /// Takes every pending SDL event and appends the app's input to `input`. True when the user
-/// asked to quit.
+/// asked to quit. The one place that reads SDL's events.
 bool pollInput(std::vector<InputEvent>& input);
 
 }  // namespace tc

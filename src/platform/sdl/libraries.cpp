@@ -8,9 +8,9 @@
 
 namespace tc {
 
-SdlLibraries::SdlLibraries(bool headless) {
+SdlLibraries::SdlLibraries(SdlVideo video) {
   // Without the explicit dummy driver SDL may pick an offscreen driver that wants EGL.
-  if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (video == SdlVideo::headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
   // SIGTERM and SIGINT stay the app's (stop_signal.h), not a window's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 && TTF_Init() == 0;

@@ -3,11 +3,14 @@
 
 namespace tc {
 
+/// Where SDL's video goes: a window on the display, or nowhere (headless).
+enum class SdlVideo { window, headless };
+
 /// SDL, SDL_ttf and SDL_image for the length of the run. Headless, SDL's dummy video driver
 /// is chosen, so that no display is needed.
 class SdlLibraries {
  public:
-  explicit SdlLibraries(bool headless);
+  explicit SdlLibraries(SdlVideo video);
   ~SdlLibraries();
   SdlLibraries(const SdlLibraries&) = delete;
   SdlLibraries& operator=(const SdlLibraries&) = delete;

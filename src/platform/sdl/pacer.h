@@ -4,8 +4,9 @@
 namespace tc {
 
 /// Keeps the window's frames at a fixed rate: frame n is due at start + n periods, so a late
-/// frame does not push back the ones after it. When the loop falls far behind (a dialog was
-/// open), the schedule starts again from now instead of rushing frames to catch up.
+/// frame does not push back the ones after it. When the loop falls far behind (the machine
+/// was suspended, a frame took seconds), the schedule starts again from now instead of
+/// rushing frames to catch up.
 class FramePacer {
  public:
   explicit FramePacer(int framesPerSecond);

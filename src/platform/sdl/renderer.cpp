@@ -221,13 +221,16 @@ bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   }
   waiting_ = false;
   replay(rec.fill, rec.ops, rec.viewTop);
+  for (const DrawOp& op : rec.overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
   drawnSincePresent_ = true;
   shown_.reset();
   if (waiting_) return true;  // drawn again once the rotated text shows
-  Shown shown{rec.fill, rec.viewTop, rec.ops, {}, w, h};
+  Shown shown{rec.fill, rec.viewTop, rec.ops, rec.overlay, {}, w, h};
   for (const DrawOp& op : rec.ops)
     if (const auto* image = std::get_if<ImageOp>(&op))
       shown.textures.push_back(shownTexture(*image, rec.viewTop));
+  for (const DrawOp& op : rec.overlay)
+    if (const auto* image = std::get_if<ImageOp>(&op)) shown.textures.push_back(shownTexture(*image, 0));
   shown_ = std::move(shown);
   return true;
 }
@@ -269,20 +272,26 @@ bool sameOp(const LineOp& a, const LineOp& b) {
 
 bool SdlRenderer::showsAlready(const FrameRecord& rec, int outputW, int outputH) const {
   if (!shown_ || shown_->outputW != outputW || shown_->outputH != outputH ||
-      shown_->fill != rec.fill || shown_->viewTop != rec.viewTop ||
-      shown_->ops.size() != rec.ops.size())
+      shown_->fill != rec.fill || shown_->viewTop != rec.viewTop)
     return false;
   auto texture = shown_->textures.begin();
-  for (size_t i = 0; i < rec.ops.size(); ++i) {
-    const DrawOp& a = shown_->ops[i];
-    const DrawOp& b = rec.ops[i];
+  return sameOps(shown_->ops, rec.ops, rec.viewTop, texture) &&
+         sameOps(shown_->overlay, rec.overlay, 0, texture);
+}
+
+bool SdlRenderer::sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops,
+                          double viewTop, std::vector<SDL_Texture*>::const_iterator& texture) const {
+  if (drawn.size() != ops.size()) return false;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& a = drawn[i];
+    const DrawOp& b = ops[i];
     if (a.index() != b.index()) return false;
     const bool same = std::visit(
         [&](const auto& o) { return sameOp(o, std::get<std::decay_t<decltype(o)>>(b)); }, a);
     if (!same) return false;
     // A picture that arrived, or art rasterised again, changes what the op shows.
     if (const auto* image = std::get_if<ImageOp>(&b))
-      if (*texture++ != shownTexture(*image, rec.viewTop)) return false;
+      if (*texture++ != shownTexture(*image, viewTop)) return false;
   }
   return true;
 }

@@ -36,11 +36,12 @@ class SdlRenderer {
   ~SdlRenderer();
 
   /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
-  /// off every y; false, with nothing drawn, when the output shows that frame already: the
-  /// same fill, view top and ops as the record drawn last, the same pictures ready, no
-  /// rotated text of it still being turned, and no expose, resize or density change since.
-  /// Records of the same frame number (the dialog over its frame) are drawn within one
-  /// frame: the caches age by the frames drawn, whatever number of draws each takes.
+  /// off every y, then its overlay where it stands on the display; false, with nothing
+  /// drawn, when the output shows that frame already: the same fill, view top, ops and
+  /// overlay as the record drawn last, the same pictures ready, no rotated text of it still
+  /// being turned, and no expose, resize or density change since. Records of the same frame
+  /// number (a frame shown again under a dialog) are drawn within one frame: the caches age
+  /// by the frames drawn, whatever number of draws each takes.
   bool draw(const FrameRecord& rec, const SdlFonts& fonts);
   /// The next frame is drawn whatever it holds.
   void redrawNext() { shown_.reset(); }
@@ -91,12 +92,15 @@ class SdlRenderer {
   struct Shown {
     std::optional<Color> fill;
     double viewTop = 0;
-    std::vector<DrawOp> ops;
+    std::vector<DrawOp> ops, overlay;
     std::vector<SDL_Texture*> textures;  ///< of each image op, null when it did not show
     int outputW = 0, outputH = 0;
   };
   /// Whether drawing `rec` would leave the output as it is.
   bool showsAlready(const FrameRecord& rec, int outputW, int outputH) const;
+  /// Whether `ops` are the ops `drawn` last and show the textures from `texture` on.
+  bool sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops, double viewTop,
+               std::vector<SDL_Texture*>::const_iterator& texture) const;
   /// Clears to the fill, unless it is off, and draws the ops.
   void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops, double viewTop);
   /// SDL's window events that leave the window's picture to be drawn again.

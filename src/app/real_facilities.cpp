@@ -1,0 +1,105 @@
+#include "app/real_facilities.h"
+
+#include <filesystem>
+
+#include "app/plan.h"
+#include "platform/diagnostics.h"
+#include "platform/sdl/libraries.h"
+
+namespace tc {
+
+namespace {
+
+/// The folders the art is looked for in, in order: next to the binary (a build folder), where
+/// an installed binary finds it from its own folder (a moved installation), and the data
+/// folder it was installed to.
+std::vector<std::filesystem::path> artFolders() {
+  const std::filesystem::path binary = executableFolder();
+  return {binary / "art", binary / TC_ART_FROM_BINARY, TC_INSTALLED_ART};
+}
+
+/// The art's entries from the first of `folders` that holds any; "" or the one line that
+/// says what is missing.
+std::string findArt(const std::vector<std::filesystem::path>& folders,
+                    std::vector<ArtEntry>* entries) {
+  std::string looked;
+  for (const std::filesystem::path& folder : folders) {
+    std::vector<std::string> errors;
+    *entries = loadManifests(folder.string(), &errors);
+    if (!errors.empty()) return "broken art: " + errors.front();
+    if (!entries->empty()) return "";
+    looked += (looked.empty() ? "" : ", ") + folder.lexically_normal().string();
+  }
+  return "the app's art is missing (looked in " + looked + ")";
+}
+
+/// The renderer, and the art being rasterised at its density; `error` is the first failure.
+struct Drawing {
+  std::unique_ptr<SdlRenderer> renderer;
+  std::vector<ArtEntry> artEntries;
+  std::unique_ptr<ArtRasters> rasters;
+  std::string error;
+};
+
+/// Makes the renderer, finds the art and starts rasterising it: none of it needs the fonts.
+Drawing startDrawing(const Options& o) {
+  Drawing d;
+  d.renderer =
+      o.headless ? SdlRenderer::offscreen(&d.error, o.scale) : SdlRenderer::window(&d.error);
+  if (!d.renderer) return d;
+  d.renderer->updateDensity();
+  d.error = findArt(artFolders(), &d.artEntries);
+  if (!d.error.empty()) return d;
+  std::vector<std::string> artErrors;
+  d.rasters =
+      std::make_unique<ArtRasters>(d.artEntries, d.renderer->density(), &artErrors,
+                                   [](const std::string& e) { reportProblem("broken art: " + e); });
+  if (!artErrors.empty()) d.error = "broken art: " + artErrors.front();
+  return d;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
+  // The splash picture, which the first frame waits for, is rasterised while the fonts are
+  // looked up, and the rest of the art after the first frame; a failure is still told in the
+  // order fonts, renderer, art.
+  auto f = std::make_unique<RealFacilities>();  // first: its fonts outlive the renderer below
+  Drawing drawing = startDrawing(o);
+  Result<std::unique_ptr<SdlFonts>> fonts = SdlFonts::open();
+  if (!fonts) return Failure{fonts.error()};
+  f->fonts = std::move(*fonts);
+  if (!drawing.error.empty()) return Failure{drawing.error};
+  f->renderer = std::move(drawing.renderer);
+  SdlRenderer& renderer = *f->renderer;
+  // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
+  renderer.setTurnInBackground(!o.fast);
+  f->fonts->setDensity(renderer.density());
+  f->artEntries = std::move(drawing.artEntries);
+  f->art = std::make_unique<SdlArt>(renderer.sdl(), *f->fonts, std::move(drawing.rasters));
+  renderer.setIcon(f->artEntries, *f->fonts);
+
+  f->storage = std::make_unique<FileStorage>(o.storage ? std::filesystem::path(*o.storage)
+                                                       : FileStorage::defaultDir());
+  // The feed may come as slowly as it likes while inicio lasts.
+  f->http = std::make_unique<CurlHttpClient>(feedRequestLimits());
+  // Pictures as sharp as the output: the scale, or the first window's density.
+  f->images = std::make_unique<PictureLoader>(renderer.sdl(), renderer.density());
+  f->network = std::make_unique<NetworkStatus>(o.server, o.offline);
+  f->dialog = std::make_unique<SdlDialog>(!o.headless);
+  f->browser = std::make_unique<SystemBrowser>(o.headless);
+  f->clock = std::make_unique<SystemClock>(o.date);
+  return std::move(f);
+}
+
+Services RealFacilities::services() {
+  return {http.get(),    images.get(), network.get(), dialog.get(),
+          browser.get(), clock.get(),  art.get(),     storage.get()};
+}
+
+void RealFacilities::finishAll() {
+  http->finishAll();
+  images->finishAll();
+}
+
+}  // namespace tc

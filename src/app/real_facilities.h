@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/picture_loader.h"
+#include "assets/manifest.h"
+#include "platform/cli.h"
+#include "platform/net/http_client.h"
+#include "platform/net/network.h"
+#include "platform/result.h"
+#include "platform/runtime.h"
+#include "platform/sdl/art.h"
+#include "platform/sdl/dialog.h"
+#include "platform/sdl/facilities.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/renderer.h"
+#include "platform/storage.h"
+
+namespace tc {
+
+/// The real facilities the app runs on, wired as the command line asks: the fonts, the
+/// window's or the offscreen renderer, the art, the storage folder, HTTP and the pictures
+/// through curl, the network's state, the dialog, the browser and the clock. The host, the
+/// preview and the benchmark all run on these. SDL must have been started.
+class RealFacilities {
+ public:
+  /// Fails when the fonts, the renderer or the art cannot be had (told in that order). The
+  /// headless and the unpaced (fast) options, the scale, the storage, the server, offline
+  /// and the date are read from `options`.
+  static Result<std::unique_ptr<RealFacilities>> open(const Options& options);
+
+  Services services();
+  /// Blocks until every HTTP request and picture load under way has ended: between the
+  /// frames of an unpaced run.
+  void finishAll();
+
+  // Declared in the order they are made: each is closed before what it was made with.
+  std::unique_ptr<SdlFonts> fonts;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::vector<ArtEntry> artEntries;
+  std::unique_ptr<SdlArt> art;
+  std::unique_ptr<FileStorage> storage;
+  std::unique_ptr<CurlHttpClient> http;
+  std::unique_ptr<PictureLoader> images;
+  std::unique_ptr<NetworkStatus> network;
+  std::unique_ptr<SdlDialog> dialog;
+  std::unique_ptr<SystemBrowser> browser;
+  std::unique_ptr<SystemClock> clock;
+};
+
+}  // namespace tc

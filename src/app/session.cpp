@@ -1,0 +1,73 @@
+#include "app/session.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/diagnostics.h"
+#include "platform/sdl/input.h"
+#include "platform/trace.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kWriteError = 2;
+
+}  // namespace
+
+Session::Session(RealFacilities& real, App& app, const Plan& plan, std::ostream* trace)
+    : real_(real), app_(app), plan_(plan), trace_(trace) {
+  shown_.fill = kBlack;  // what a dialog that opens before the first frame stands over
+}
+
+bool Session::framesDone() const {
+  return plan_.options.frames && app_.frameNumber() >= *plan_.options.frames;
+}
+
+bool Session::step() {
+  if (framesDone()) return false;
+  real_.images->pump();
+  input_.clear();
+  if (pollInput(input_)) return false;
+  // The window was resized: text and art are rasterised again for the new size.
+  if (real_.renderer->updateDensity()) real_.fonts->setDensity(real_.renderer->density());
+  const long long frame = app_.frameNumber();
+  const bool dialog = app_.dialogOpen();
+  if (dialog) {
+    app_.dialogInput(input_);
+    shown_.overlay = app_.dialogOps();
+  } else if (!runFrame()) {
+    return false;
+  }
+  real_.renderer->draw(shown_, *real_.fonts);
+  if (!dialog) saveScreenshots(frame);
+  real_.renderer->present();
+  if (!dialog && frame == 0) real_.art->releaseRest();  // the first frame is out: the rest may come
+  return dialog || (!app_.ended() && !framesDone());
+}
+
+bool Session::runFrame() {
+  if (auto it = plan_.script.frames.find(app_.frameNumber()); it != plan_.script.frames.end())
+    input_.insert(input_.end(), it->second.begin(), it->second.end());
+  shown_ = app_.frame(input_);
+  if (!trace_ || (*trace_ << traceFrame(shown_))) return true;
+  // A full disk, or a pipe whose reader has gone: the rest of the trace would be lost too.
+  reportProblem("cannot write the trace " + plan_.options.trace.value_or("") + ": " +
+                std::strerror(errno));
+  status_ = kWriteError;
+  return false;
+}
+
+void Session::saveScreenshots(long long frame) {
+  const auto it = plan_.shots.find(frame);
+  if (it == plan_.shots.end()) return;
+  for (const std::string& file : it->second) {
+    std::string error;
+    if (!real_.renderer->savePng(file, &error)) {
+      reportProblem(error);
+      status_ = kWriteError;
+    }
+  }
+}
+
+}  // namespace tc
