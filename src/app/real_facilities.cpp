@@ -89,7 +89,7 @@ Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
   f->dialog = std::make_unique<SdlDialog>(!o.headless);
   f->browser = std::make_unique<SystemBrowser>(o.headless);
   f->clock = std::make_unique<SystemClock>(o.date);
-  return std::move(f);
+  return f;
 }
 
 Services RealFacilities::services() {

@@ -5,7 +5,7 @@
 namespace tc {
 namespace {
 
-TEST(Dialog, EveryHashStartsANewLine) {
+TEST(Dialog, EveryHashStartsANewLineAndControlsAreWrittenOut) {
   const std::pair<std::string, std::string> cases[] = {
       {"Lo centimos poca velocidad de datos, intenta de nuevo",
        "Lo centimos poca velocidad de datos, intenta de nuevo"},
@@ -14,6 +14,7 @@ TEST(Dialog, EveryHashStartsANewLine) {
       {"dos##saltos", "dos\n\nsaltos"},
       {"", ""},
       {"ñ#á", "ñ\ná"},
+      {"Aviso\x1b[2J#\r\x9b", "Aviso\\x1B[2J\n\\x0D\\x9B"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(dialogText(text), shown) << text;
 }

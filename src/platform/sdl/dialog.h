@@ -18,7 +18,8 @@ class SdlDialog : public Dialog {
   bool window_;
 };
 
-/// The dialog's text as standard error shows it headless: "#" as line breaks.
+/// The dialog's text as standard error shows it headless: "#" as line breaks, and what a
+/// terminal would act on (the feed's control characters) written out as escapes.
 std::string dialogText(const std::string& text);
 
 }  // namespace tc
