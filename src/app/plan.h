@@ -18,9 +18,12 @@ struct Plan {
   std::vector<ScreenDef> screens;
 };
 
-/// The limits of the feed request: it may come as slowly as it likes while inicio lasts.
+/// The limits of the feed request: its own bounds, and no abort for a slow but steady reply.
 inline TransferLimits feedRequestLimits() {
-  return {.connect = kFeedTimeLimit, .abortWhenSlow = false, .total = kFeedTimeLimit};
+  return {.connect = kFeedConnectLimit,
+          .abortWhenSlow = false,
+          .firstByte = kFeedFirstByteLimit,
+          .total = kFeedTransferLimit};
 }
 
 /// Checks the options against the files and screens they name and fills in the rest of the

@@ -81,7 +81,6 @@ Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
 
   f->storage = std::make_unique<FileStorage>(o.storage ? std::filesystem::path(*o.storage)
                                                        : FileStorage::defaultDir());
-  // The feed may come as slowly as it likes while inicio lasts.
   f->http = std::make_unique<CurlHttpClient>(feedRequestLimits());
   // Pictures as sharp as the output: the scale, or the first window's density.
   f->images = std::make_unique<PictureLoader>(renderer.sdl(), renderer.density());

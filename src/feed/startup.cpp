@@ -1,7 +1,11 @@
 #include "feed/startup.h"
 
+#include <memory>
+#include <optional>
+
 #include "feed/app_state.h"
 #include "feed/feed_parse.h"
+#include "feed/preload.h"
 #include "platform/diagnostics.h"
 #include "platform/ini.h"
 #include "platform/storage.h"
@@ -14,9 +18,18 @@ constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, inte
 constexpr const char* kReminder =
     "Te recordamos usar WI-FI para mejorar la experiencia#Tarvik Clima";
 
-/// The state of ini_load_actualnet: the identity of its feed request (0: none sent).
+/// The feed request, shared by ini_load_actualnet and the handling that outlives inicio.
+struct FeedRequest {
+  RequestId url = 0;         ///< the request's identity; 0: none sent
+  long long lastFrame = -1;  ///< inicio's last frame, the one before its timer runs out
+  bool inicioOver = false;   ///< the timer has moved the app on to precarga
+  /// A complete reply that came after inicio, put into the model at the next frame's start.
+  std::optional<HttpReply> late;
+};
+
+/// The state of ini_load_actualnet: its feed request, which outlives the element.
 struct Loader {
-  RequestId url = 0;
+  std::shared_ptr<FeedRequest> request = std::make_shared<FeedRequest>();
 };
 
 /// The content model of a feed body.
@@ -30,7 +43,7 @@ ContentModel parseBody(const std::string& body) {
 
 /// Sends the feed request; false when there is no connection, and the app ends once the
 /// user has closed the dialog that says so.
-bool sendRequest(Loader& st, App& app, const std::string& serverUrl) {
+bool sendRequest(FeedRequest& st, App& app, const std::string& serverUrl) {
   if (!app.networkAvailable()) {
     app.showDialog(kNoConnection, [](App& a) { a.end(); });
     return false;
@@ -56,13 +69,42 @@ void storeAndParse(App& app, const HttpReply& reply) {
     app.state().model = parseBody(reply.body);
 }
 
-void handleReply(const Loader& st, App& app, const HttpReply& reply) {
+/// A reply to the feed request, whenever it comes: one that is not complete shows the
+/// reminder; a complete one is stored and parsed at once while inicio lasts, and after it at
+/// the start of the next frame.
+void handleReply(FeedRequest& st, App& app, const HttpReply& reply) {
   if (st.url == 0 || reply.id != st.url) return;
   if (!reply.complete || reply.body == "null") {
     app.showDialog(kReminder);
     return;
   }
-  storeAndParse(app, reply);
+  if (st.inicioOver)
+    st.late = reply;
+  else
+    storeAndParse(app, reply);
+}
+
+/// The handling of the feed request after inicio has ended with its element. At the start of
+/// inicio's last frame it waits for the parse of a reply whose transfer has ended, so that
+/// the reply is handled in that frame and precarga starts from its model. A reply that comes
+/// later is put into the model whole at the start of a frame, and the pictures of its links
+/// are loaded as precarga loaded those of the model it found: screens draw from the new model
+/// from then on, while a screen already created keeps what it placed until it is entered
+/// again, as with pictures that arrive late.
+RunHandler lateReplies(std::shared_ptr<FeedRequest> request) {
+  return {
+      [request](App& app) {
+        FeedRequest& st = *request;
+        if (!st.inicioOver && app.frameNumber() == st.lastFrame)
+          app.services().http->finishPreparing();
+        if (!st.late) return;
+        storeAndParse(app, *st.late);
+        st.late.reset();
+        scripImagenIni(app);
+      },
+      [request](App& app, const HttpReply& reply) {
+        if (request->inicioOver) handleReply(*request, app, reply);
+      }};
 }
 
 /// The splash picture of inicio, drawn as its own image for the 180 frames.
@@ -75,21 +117,26 @@ Element splash() {
   return e;
 }
 
-/// A reply that comes after inicio has ended finds this element gone with its screen and is
-/// dropped: the model stays as it was when precarga started its image loads from it, so the
-/// screens never see links and texts that disagree with the pictures being loaded.
+/// ini_load_actualnet. Its request outlives it: the replies that come after inicio are
+/// handled for the rest of the run (lateReplies).
 Element iniLoadActualnet(const std::string& serverUrl) {
   Element e;
   e.name = "ini_load_actualnet";
   e.hold(Loader{});
   e.onCreate = [serverUrl](Element& self, App& app) {
-    if (!sendRequest(self.held<Loader>(), app, serverUrl)) return;
+    FeedRequest& st = *self.held<Loader>().request;
+    if (!sendRequest(st, app, serverUrl)) return;
     self.armTimer(kSplashFrames);
+    st.lastFrame = app.frameNumber() + kSplashFrames - 1;
+    app.setRunHandler(lateReplies(self.held<Loader>().request));
     app.state().bandera = 0;
   };
-  e.onTimer = [](Element&, App& app) { app.goNext(); };
+  e.onTimer = [](Element& self, App& app) {
+    self.held<Loader>().request->inicioOver = true;
+    app.goNext();
+  };
   e.onHttpReply = [](Element& self, App& app, const HttpReply& reply) {
-    handleReply(self.held<Loader>(), app, reply);
+    handleReply(*self.held<Loader>().request, app, reply);
   };
   return e;
 }

@@ -221,6 +221,7 @@ void App::deliverReplies() {
     eachElement([this, &reply](Element& e) {
       if (e.onHttpReply) e.onHttpReply(e, *this, reply);
     });
+    if (run_.onHttpReply && !ended_) run_.onHttpReply(*this, reply);
     settle();
   }
 }
@@ -329,6 +330,8 @@ FrameRecord App::frame(const std::vector<InputEvent>& input) {
   rec.number = frameNumber_;
   pressFrame_ = heldThisFrame_ = false;
   if (!ended_) {
+    if (run_.onFrameStart) run_.onFrameStart(*this);
+    settle();
     runTimers();
     deliverReplies();
     updatePointerOver();

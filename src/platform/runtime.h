@@ -141,6 +141,15 @@ struct Services {
   class Storage* storage = nullptr;
 };
 
+/// What the app does outside every screen, for the whole run: the handling of a request that
+/// outlives the screen that sent it. Both handlers are optional.
+struct RunHandler {
+  /// At the start of every frame, before its timers.
+  std::function<void(App&)> onFrameStart;
+  /// Every HTTP reply, after the current screen's elements have had it.
+  std::function<void(App&, const HttpReply&)> onHttpReply;
+};
+
 /// The 2D runtime: screens in a fixed order, one shown at a time, and the frame function.
 class App {
  public:
@@ -201,6 +210,8 @@ class App {
   AppState& state() { return *state_; }
   /// After the start screens: the screen to enter instead of the one after precarga.
   void setStartOverride(ScreenId from, ScreenId to);
+  /// Keeps `handler` for the rest of the run, in place of any before it.
+  void setRunHandler(RunHandler handler) { run_ = std::move(handler); }
 
  private:
   struct CurrentScreen {
@@ -254,6 +265,7 @@ class App {
   CurrentScreen screen_;
   std::optional<ScreenId> pendingScreen_;
   std::optional<ScreenId> overrideFrom_, overrideTo_;
+  RunHandler run_;
   bool ended_ = false;
   long long frameNumber_ = 0;
   double pointerX_ = -1, pointerY_ = -1;

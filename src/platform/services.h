@@ -42,6 +42,10 @@ class HttpClient {
   /// Blocks until every request in flight has ended; its replies come with the next poll().
   /// The host calls it between frames when it runs them unpaced.
   virtual void finishAll() = 0;
+  /// Blocks until the bodies of the transfers that have ended by now are prepared, so that
+  /// the next poll() hands on the reply of every one of them; transfers still running are
+  /// not waited for. For the frame that must see every reply that has come.
+  virtual void finishPreparing() {}
 };
 
 /// How a remote picture is cut and cleaned once it arrives.

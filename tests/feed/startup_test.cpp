@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "feed/feed_parse.h"
+#include "feed/preload.h"
 #include "support/fakes.h"
 
 namespace tc {
@@ -59,7 +60,10 @@ TEST(Inicio, FetchStoreAndParse) {
        "Costa Serena", "Costa Serena"},
       {"empty body", {{5, true, ""}}, {}, "", "", ""},
       {"reply to another request", {{5, true, kFeed, 77}}, {}, kOldCopy, "", ""},
-      {"late reply dropped", {{200, true, kFeed}}, {}, kOldCopy, "", ""},
+      {"reply after inicio", {{200, true, kFeed}}, {}, kFeed, "Costa Serena", ""},
+      {"reply after inicio not complete", {{200, false, ""}}, {kReminder}, kOldCopy, "", ""},
+      {"not complete in inicio, then complete after it", {{5, false, ""}, {195, true, kFeed}},
+       {kReminder}, kFeed, "Costa Serena", ""},
       {"copy cannot be written: the reply is shown all the same", {{5, true, kFeed}}, {},
        kOldCopy, "Costa Serena", "Costa Serena", true},
   };
@@ -87,6 +91,52 @@ TEST(Inicio, FetchStoreAndParse) {
     EXPECT_EQ(r.rig.state.bandera, 0) << c.what;
     EXPECT_FALSE(r.app.ended()) << c.what;
   }
+}
+
+// A reply whose transfer has ended by inicio's last frame is handled in that frame, however
+// long its parse takes: the frame waits for it, and precarga starts from the feed's model.
+TEST(Inicio, TheLastFrameWaitsForTheParseOfAReplyThatHasCome) {
+  StartRig r;
+  r.app.start();
+  for (int f = 0; f < 179; ++f) r.app.frame({});
+  r.rig.http.replyPreparing(1, kFeed);  // the transfer ends before frame 179
+  EXPECT_EQ(r.app.frame({}).screen, "inicio");
+  EXPECT_EQ(r.rig.state.model.estado, "Costa Serena") << "frame 179 did not wait for the parse";
+  EXPECT_EQ(r.app.frame({}).screen, "precarga");
+  EXPECT_EQ(r.precargaSaw, "Costa Serena");
+}
+
+// A reply after inicio fills the model at the start of the frame after the one it came in,
+// whole, and the pictures of its links are loaded as precarga loaded those it found; the
+// screen shown already keeps what it placed.
+TEST(Inicio, AReplyAfterInicioFillsTheModelAndLoadsItsPictures) {
+  test::Rig rig;
+  App app{{{"inicio", kBlack, true, [](App&) { return inicioElements(kServer); }},
+           {"precarga", kBlack, true, [](App&) { return precargaElements(); }},
+           {"Menu", kBlack, true, [](App&) { return std::vector<Element>{}; }}},
+          rig.services(), rig.metrics, &rig.state};
+  app.start();
+  for (int f = 0; f <= 200; ++f) app.frame({});
+  ASSERT_EQ(rig.images.loads.size(), 39u) << "precarga loads the 39 pictures in frame 180";
+  const ImagePtr before = rig.state.bank.handles.at("s1");
+  const std::string feed = std::string(kFeed) + "[SYS]\nlink1=http://img/ban1.png\n" +
+                           "[SAT]\nlink1=http://img/s1.png\n";
+  rig.http.reply(1, true, feed);
+  app.frame({});  // frame 201: the reply comes
+  EXPECT_EQ(rig.state.model.estado, "") << "the model changed in the middle of a frame";
+  EXPECT_EQ(rig.storage.files[kLocalCopy], "") << "stored before the model was put in";
+  app.frame({});  // frame 202: the model is put in at its start
+  EXPECT_EQ(rig.state.model.estado, "Costa Serena");
+  EXPECT_EQ(rig.storage.files[kLocalCopy], feed);
+  ASSERT_EQ(rig.images.loads.size(), 78u);
+  EXPECT_EQ(rig.images.loads[39].url, "http://img/ban1.png");
+  EXPECT_EQ(rig.images.loads[39].name, "ban1");
+  EXPECT_EQ(rig.images.loads[46].url, "http://img/s1.png");
+  EXPECT_EQ(rig.images.loads[46].name, "s1");
+  EXPECT_NE(rig.state.bank.handles.at("s1"), before);
+  EXPECT_EQ(app.screenName(), "Menu");
+  for (int f = 0; f < 60; ++f) app.frame({});
+  EXPECT_EQ(rig.images.loads.size(), 78u) << "the pictures are loaded once";
 }
 
 // The feed is parsed off the frame loop's thread: the request asks the client to prepare the

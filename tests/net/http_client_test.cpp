@@ -235,6 +235,48 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
   EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
 }
 
+// A request with bounds of its own, as the feed's: no low-speed abort, a bound on the wait
+// for the server's first byte and one on the whole transfer. A slow reply that has begun
+// in time comes whole; a server that does not answer in time, or a reply that does not end
+// in time, ends as not complete with a line that says why.
+TEST_F(HttpClientTest, OwnBoundsOnTheFirstByteAndTheWholeTransfer) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool complete;
+    std::string reason;  ///< in the line on standard error; "": no line
+  };
+  const std::vector<Case> cases = {
+      {"slow but answering at once", "/slow", true, ""},
+      {"no answer within the first-byte bound", "/late", false,
+       "no answer from the server within 1 s"},
+      {"answered, then stalled past the whole bound", "/stall", false, "timed out"},
+  };
+  CapturedStderr err;
+  root.write("slow", std::string(1500, 's'));
+  root.write("late", "late");
+  root.write("stall", body);
+  test::FeedServer server(root.path(), {"/slow=trickle:1000", "/late=delay:2500", "/stall=stall:100"});
+  using std::chrono::milliseconds;
+  CurlHttpClient client({.connect = milliseconds(1000), .abortWhenSlow = false,
+                         .firstByte = milliseconds(1000), .total = milliseconds(2500)});
+  std::vector<RequestId> ids;
+  for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));
+  auto replies = pollFor(client, cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_EQ(replies[ids[i]].size(), 1u);
+    EXPECT_EQ(replies[ids[i]][0].complete, cases[i].complete);
+    const std::vector<std::string> lines = err.linesWith(server.url(cases[i].path) + ": ");
+    if (cases[i].reason.empty()) {
+      EXPECT_TRUE(lines.empty()) << lines[0];
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
+    }
+  }
+}
+
 /// HTTPS against the loopback server with a certificate for "localhost" signed by a CA made
 /// for the test: trusted only with that CA, only for that host, and never redirected down to
 /// plain http. Each refusal is a reply that is not complete and a line that says why.

@@ -105,6 +105,11 @@ class ScriptedHttp : public HttpClient {
     return out;
   }
   void finishAll() override {}  // the test decides when each reply comes
+  /// Hands on the replies whose bodies were still being prepared (replyPreparing).
+  void finishPreparing() override {
+    pending.insert(pending.end(), preparing.begin(), preparing.end());
+    preparing.clear();
+  }
   /// Queues a reply for the next frame.
   void reply(RequestId id, bool complete, std::string body = "") {
     pending.push_back({id, complete, std::move(body), nullptr});
@@ -113,9 +118,14 @@ class ScriptedHttp : public HttpClient {
   void replyPrepared(RequestId id, std::string body, const std::string& preparedFrom) {
     pending.push_back({id, true, std::move(body), preparer(preparedFrom)});
   }
+  /// Queues a complete reply whose body is still being prepared: it comes with the first poll
+  /// after finishPreparing().
+  void replyPreparing(RequestId id, std::string body) {
+    preparing.push_back({id, true, std::move(body), nullptr});
+  }
   std::vector<std::string> requests;
   BodyPreparer preparer;  ///< of the last getAndPrepare
-  std::deque<HttpReply> pending;
+  std::deque<HttpReply> pending, preparing;
   RequestId nextId = 1;
 };
 

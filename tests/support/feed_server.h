@@ -98,19 +98,22 @@ class TestCertificates {
   TempDir dir_;
 };
 
-/// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives.
+/// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives;
+/// with `log`, the path of every request it gets is appended to that file, one a line.
 /// Throws std::runtime_error when the server does not start within 10 s.
 class FeedServer {
  public:
   explicit FeedServer(const std::filesystem::path& root,
                       const std::vector<std::string>& faults = {},
-                      const std::optional<TlsFiles>& tls = std::nullopt)
+                      const std::optional<TlsFiles>& tls = std::nullopt,
+                      const std::filesystem::path& log = {})
       : tls_(tls.has_value()) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};
     for (const std::string& f : faults) args.insert(args.end(), {"--fault", f});
     if (tls) args.insert(args.end(), {"--tls", tls->certificate.string(), tls->key.string()});
+    if (!log.empty()) args.insert(args.end(), {"--log", log.string()});
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);

@@ -5,6 +5,9 @@ Serves the files of a publisher folder. Files ending in .ini have every "{{BASE}
 by this server's own base URL, so that a feed can name pictures on the same server. The first
 line of standard output is the port, so that a caller can start it on a free port.
 
+With --log FILE it appends the path of every request it gets to FILE, one a line, as the
+request comes (before any fault delays the reply).
+
 With --tls CERT KEY it serves HTTPS with that certificate chain and key (PEM files), and
 its base URL names the host "localhost", which the tests' certificates are made for.
 
@@ -81,6 +84,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def reply(self):
         path = urllib.parse.urlsplit(self.path).path
+        self.server.note(path)
         faults = self.faults(path)
         if "delay" in faults:
             time.sleep(faults["delay"] / 1000)
@@ -182,6 +186,15 @@ class FeedServer(ThreadingHTTPServer):
     request_queue_size = 256
 
     tls = None  # the server's ssl.SSLContext when it serves HTTPS
+    log = None  # the file of --log, open for appending
+    log_lock = threading.Lock()
+
+    def note(self, path):
+        """Appends a request's path to the log of --log."""
+        if self.log:
+            with self.log_lock:
+                self.log.write(path + "\n")
+                self.log.flush()
 
     def finish_request(self, request, client_address):
         # The TLS handshake runs here, on the connection's own thread, so that a client that
@@ -206,6 +219,7 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="port; 0 or absent: a free one")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"),
                         help="serve HTTPS with this certificate chain and key")
+    parser.add_argument("--log", help="append the path of every request to this file")
     parser.add_argument("--fault", type=parse_fault, action="append", default=[],
                         help="PATH=KIND[:ARG], see the module's documentation")
     args = parser.parse_args()
@@ -216,6 +230,8 @@ def main():
     server.daemon_threads = True
     server.root = os.path.realpath(args.root)
     server.faults = args.fault
+    if args.log:
+        server.log = open(args.log, "a", encoding="utf-8")
     port = server.server_address[1]
     server.base = f"http://127.0.0.1:{port}"
     if args.tls:

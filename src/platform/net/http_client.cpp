@@ -143,6 +143,10 @@ void CurlHttpClient::finishAll() {
     curl_multi_poll(impl_->multi, nullptr, 0, int(kStopCheckInterval.count()), nullptr);
     curl_multi_perform(impl_->multi, &running);
   }
+  finishPreparing();
+}
+
+void CurlHttpClient::finishPreparing() {
   impl_->collect();
   for (const auto& e : impl_->ended)
     if (e->prepared.valid()) e->prepared.wait();

@@ -22,6 +22,7 @@ class CurlHttpClient : public HttpClient {
   /// Also returns, the transfers left running, once SIGTERM or SIGINT has asked the run to
   /// stop (stop_signal.h).
   void finishAll() override;
+  void finishPreparing() override;
 
  private:
   struct Impl;

@@ -23,6 +23,34 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+/// Notes that the server has begun to answer: its status line or a header has come.
+size_t noteAnswer(char*, size_t size, size_t count, void* user) {
+  static_cast<BodyBuffer*>(user)->answered = true;
+  return size * count;
+}
+
+/// Ends a transfer whose server has not begun to answer within its first-byte bound. libcurl
+/// calls this at least once a second while the transfer runs.
+int checkFirstByte(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* body = static_cast<BodyBuffer*>(user);
+  if (body->answered || std::chrono::steady_clock::now() - body->started < body->firstByte)
+    return 0;
+  body->unanswered = true;
+  return 1;
+}
+
+/// Bounds the wait for the server's first byte, when `limits` ask for it.
+bool setFirstByteBound(CURL* easy, BodyBuffer* body, const TransferLimits& limits) {
+  if (limits.firstByte.count() <= 0) return true;
+  body->started = std::chrono::steady_clock::now();
+  body->firstByte = limits.firstByte;
+  return curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, noteAnswer) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HEADERDATA, body) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkFirstByte) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, body) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+}
+
 /// The file of --ca-file; "" for the system's CAs alone. Set once, before any transfer.
 std::string& caFile() {
   static std::string file;
@@ -72,7 +100,8 @@ CURL* newTransfer(const std::string& url, bool https, BodyBuffer* body,
             // Every encoding this libcurl decodes; the body cap counts the decoded bytes.
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, body) == CURLE_OK;
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, body) == CURLE_OK &&
+            setFirstByteBound(easy, body, limits);
   if (!ok) {
     curl_easy_cleanup(easy);
     return nullptr;
@@ -82,6 +111,8 @@ CURL* newTransfer(const std::string& url, bool https, BodyBuffer* body,
 
 std::string transferFailure(CURL* easy, CURLcode result, const BodyBuffer& body) {
   if (body.tooLarge) return "more than " + std::to_string(body.limit >> 20) + " MiB of body";
+  if (body.unanswered)
+    return "no answer from the server within " + std::to_string(body.firstByte.count() / 1000) + " s";
   if (result == CURLE_OK) return {};
   std::string why = *body.error ? body.error : curl_easy_strerror(result);
   long osError = 0;

@@ -17,15 +17,23 @@ struct BodyBuffer {
   std::size_t limit = kMaxBodyBytes;
   std::string url;                   ///< as asked for
   char error[CURL_ERROR_SIZE] = {};  ///< libcurl's own words on a failure
+  /// With a first-byte bound: when the transfer started, whether the server has begun to
+  /// answer, and whether the bound ended the transfer.
+  std::chrono::steady_clock::time_point started;
+  std::chrono::milliseconds firstByte{0};
+  bool answered = false;
+  bool unanswered = false;
 };
 
-/// How long a transfer may take. The defaults end a dead server quickly; a transfer with a
-/// deadline of its own (the feed, which may take as long as the start screen lasts) turns the
-/// low-speed abort off and bounds the whole transfer instead.
+/// How long a transfer may take. The defaults end a dead server quickly; a transfer with
+/// deadlines of its own (the feed, which may come slowly over a phone's network) turns the
+/// low-speed abort off and bounds the wait for the server's answer and the whole transfer
+/// instead.
 struct TransferLimits {
   std::chrono::milliseconds connect{5000};
-  bool abortWhenSlow = true;            ///< under 1 KiB/s for 5 s, from the start
-  std::chrono::milliseconds total{0};   ///< the whole transfer; 0: no bound
+  bool abortWhenSlow = true;               ///< under 1 KiB/s for 5 s, from the start
+  std::chrono::milliseconds firstByte{0};  ///< from the start to the answer's first byte; 0: no bound
+  std::chrono::milliseconds total{0};      ///< the whole transfer; 0: no bound
 };
 
 /// Makes libcurl ready for use; safe to call from any thread, any number of times.
