@@ -77,6 +77,19 @@ class CapturedStderr {
   std::FILE* file_;
 };
 
+/// Expects the one line on standard error about the request of `url`, holding `reason`; none
+/// when `reason` is "".
+void expectLineAbout(const CapturedStderr& err, const std::string& url, const std::string& reason) {
+  const std::vector<std::string> lines = err.linesWith(url + ": ");
+  if (reason.empty()) {
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    return;
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("tarvik-clima: feed " + url)) << lines[0];
+}
+
 struct HttpClientTest : ::testing::Test {
   test::TempDir root;
   std::string body = binaryBody();
@@ -212,15 +225,7 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
     ASSERT_EQ(replies[ids[i]].size(), 1u);
     EXPECT_EQ(replies[ids[i]][0].complete, cases[i].complete);
     EXPECT_EQ(replies[ids[i]][0].body, cases[i].body);
-    const std::vector<std::string> lines = err.linesWith(server.url(cases[i].path) + ": ");
-    if (cases[i].reason.empty()) {
-      EXPECT_TRUE(lines.empty()) << lines[0];
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
-      EXPECT_TRUE(lines[0].starts_with("tarvik-clima: feed " + server.url(cases[i].path)))
-          << lines[0];
-    }
+    expectLineAbout(err, server.url(cases[i].path), cases[i].reason);
   }
   for (RequestId id : {refused, notHttp}) {
     ASSERT_EQ(replies[id].size(), 1u);
@@ -267,13 +272,7 @@ TEST_F(HttpClientTest, OwnBoundsOnTheFirstByteAndTheWholeTransfer) {
     SCOPED_TRACE(cases[i].what);
     ASSERT_EQ(replies[ids[i]].size(), 1u);
     EXPECT_EQ(replies[ids[i]][0].complete, cases[i].complete);
-    const std::vector<std::string> lines = err.linesWith(server.url(cases[i].path) + ": ");
-    if (cases[i].reason.empty()) {
-      EXPECT_TRUE(lines.empty()) << lines[0];
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
-    }
+    expectLineAbout(err, server.url(cases[i].path), cases[i].reason);
   }
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 // Runs the tarvik-clima binary as a user would, with no display, and reads what it wrote.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/trace_reader.h"
@@ -25,41 +24,8 @@ struct RunResult {
   std::string stderrText;
 };
 
-/// Runs the binary with `args` and DISPLAY and WAYLAND_DISPLAY unset; its standard output
-/// is discarded and its standard error kept.
-inline RunResult runHeadless(const std::vector<std::string>& args,
-                             const std::string& binary = TC_BINARY) {
-  char errPath[] = "/tmp/tc_stderr_XXXXXX";
-  const int errFd = mkstemp(errPath);
-  RunResult result;
-  if (errFd < 0) return result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    dup2(errFd, 2);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    result.status = WEXITSTATUS(status);
-  close(errFd);
-  std::ifstream err(errPath);
-  std::stringstream ss;
-  ss << err.rdbuf();
-  result.stderrText = ss.str();
-  unlink(errPath);
-  return result;
-}
-
-/// The binary started with `args` as runHeadless starts it, left running: for a test that
-/// signals it. Killed with SIGKILL if it still runs when this goes.
+/// The binary started with `args`, DISPLAY and WAYLAND_DISPLAY unset, its standard output
+/// discarded and its standard error kept. Killed with SIGKILL if it still runs when this goes.
 class Child {
  public:
   explicit Child(const std::vector<std::string>& args, const std::string& binary = TC_BINARY) {
@@ -99,8 +65,17 @@ class Child {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
   }
-  /// Its exit status once it has ended, waiting at most `limit`; -1 when it did not exit
-  /// normally, or did not end in time (it is then killed).
+  /// Its exit status once it has ended; -1 when it did not exit normally.
+  int wait() {
+    if (running()) {
+      int status = 0;
+      const bool reaped = waitpid(pid_, &status, 0) == pid_;
+      status_ = reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_.value_or(-1);
+  }
+  /// The same, waiting at most `limit`; -1 also when it did not end in time (it is then
+  /// killed).
   int wait(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!exited() && std::chrono::steady_clock::now() < end)
@@ -128,6 +103,16 @@ class Child {
   std::string errPath_;
   std::optional<int> status_;
 };
+
+/// Runs the binary with `args` as Child starts it, to its end.
+inline RunResult runHeadless(const std::vector<std::string>& args,
+                             const std::string& binary = TC_BINARY) {
+  Child child(args, binary);
+  RunResult result;
+  result.status = child.wait();
+  result.stderrText = child.stderrText();
+  return result;
+}
 
 inline std::vector<std::string> readLines(const std::string& file) {
   std::ifstream in(file);
