@@ -80,8 +80,7 @@ int run(const Plan& plan) {
   if (!opened) return fail(kStartError, opened.error());
   std::unique_ptr<RealFacilities>& real = *opened;
   AppState state;
-  App app(plan.screens, real->services(), *real->fonts, &state);
-  if (o.start) app.setStartOverride(app.screenId("precarga"), app.screenId(*o.start));
+  App app(tarvikScreens({o.server, o.start}), real->services(), *real->fonts, &state);
   if (o.preview) std::filesystem::remove(real->storage->dir() / kLocalCopy);  // an older preview's
   app.start();
   if (!o.preview) return runFrames(plan, *real, app);
@@ -95,7 +94,7 @@ int run(const Plan& plan) {
                    [&](const std::string& file, std::string* e) {
                      return real->renderer->savePng(file, e);
                    }};
-  return runPreview(app, plan.screens, host, *real->storage);
+  return runPreview(app, host, *real->storage);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ int run(const Plan& plan) {
 int runApp(const CommandLine& commandLine, const std::string& version) {
   if (commandLine.options.help) {
     std::cout << usage({commandLine.defaultServer, FileStorage::defaultDir().string(),
-                        startScreenNames(tarvikScreens(commandLine.defaultServer))});
+                        laterScreens()});
     return 0;
   }
   if (commandLine.options.version) {
@@ -123,7 +122,7 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
   }
   catchStopSignals();  // every mode from here on waits on the network or the display
   if (o.checkServer) return checkServer(o.server, o.werror, std::cout);
-  Plan plan{commandLine.options, {}, {}, {}};
+  Plan plan{commandLine.options, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
   return run(plan);
 }

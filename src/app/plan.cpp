@@ -50,21 +50,12 @@ std::string checkPlan(Plan& plan) {
   }
   if (o.trace && !writable(*o.trace)) return "cannot write the trace " + *o.trace;
   if (o.scale != 1 && !o.headless) return "--scale takes effect only with --headless";
-  plan.screens = tarvikScreens(o.server);
   if (o.start) {
-    const std::vector<std::string> names = startScreenNames(plan.screens);
+    const std::vector<std::string> names = laterScreens();
     if (std::find(names.begin(), names.end(), *o.start) == names.end())
       return "unknown screen for --start: " + *o.start + " (a screen after precarga)";
   }
   return "";
-}
-
-std::vector<std::string> startScreenNames(const std::vector<ScreenDef>& screens) {
-  // Only the screens after inicio and precarga: entering a start screen there again would
-  // start over (precarga would move on to itself without end).
-  std::vector<std::string> names;
-  for (size_t i = 2; i < screens.size(); ++i) names.push_back(screens[i].name);
-  return names;
 }
 
 }  // namespace tc

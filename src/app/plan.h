@@ -15,7 +15,6 @@ struct Plan {
   Options options;
   InputScript script;
   std::map<long long, std::vector<std::string>> shots;  ///< screenshot files by frame
-  std::vector<ScreenDef> screens;
 };
 
 /// The limits of the feed request: its own bounds, and no abort for a slow but steady reply.
@@ -29,8 +28,5 @@ inline TransferLimits feedRequestLimits() {
 /// Checks the options against the files and screens they name and fills in the rest of the
 /// plan; "" when all is well, else the one line that says what is wrong.
 std::string checkPlan(Plan& plan);
-
-/// The screens that --start takes: every screen after the two start screens.
-std::vector<std::string> startScreenNames(const std::vector<ScreenDef>& screens);
 
 }  // namespace tc

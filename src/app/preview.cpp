@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/screens.h"
 #include "check/feed_check.h"
 #include "check/preview_page.h"
 #include "feed/startup.h"
+#include "platform/diagnostics.h"
 #include "platform/stop_signal.h"
 #include "ui/scrolling.h"
 
@@ -19,8 +21,15 @@ namespace {
 constexpr int kStartFrames = 200;
 
 int fail(const std::string& message) {
-  std::cerr << "tarvik-clima: " << message << "\n";
+  reportProblem(message);
   return 1;
+}
+
+/// Whether the app is still in one of its start screens.
+bool starting(const App& app) {
+  for (const ScreenFacts& s : screenTable())
+    if (s.start && app.screenName() == s.name) return true;
+  return false;
 }
 
 /// The lowest content y of what a frame drew, at least the display's height.
@@ -39,7 +48,7 @@ double contentBottom(const FrameRecord& rec) {
 /// arrow takes the view, whichever comes first.
 std::vector<double> viewTops(App& app, const FrameRecord& rec) {
   std::vector<double> tops{0};
-  if (!app.find("barra_down_no")) return tops;
+  if (!screenScrolls(app.screenName())) return tops;
   const double last = std::min(kDownArrowLimit, contentBottom(rec) - kDisplayHeight);
   for (double top = kDisplayHeight; tops.back() < last; top += kDisplayHeight)
     tops.push_back(std::min(top, last));
@@ -75,20 +84,18 @@ bool shootScreen(App& app, PreviewHost& host, const std::string& dir, size_t ind
 
 }  // namespace
 
-int runPreview(App& app, const std::vector<ScreenDef>& screens, PreviewHost& host,
-               const FileStorage& dir) {
-  for (int n = 0; n < kStartFrames && !app.ended() && !stopSignal(); ++n) {
-    if (app.screenName() != screens[0].name && app.screenName() != screens[1].name) break;
+int runPreview(App& app, PreviewHost& host, const FileStorage& dir) {
+  for (int n = 0; n < kStartFrames && !app.ended() && !stopSignal() && starting(app); ++n)
     host.step();
-  }
   if (stopSignal()) return stopStatus();
   if (app.ended()) return fail("the app ended at its start screen: no connection to the server");
   const std::optional<std::string> feed = dir.readText(kLocalCopy);
   const std::string folder = dir.dir().string();
   std::vector<PreviewScreen> shots;
-  for (size_t i = 2; i < screens.size(); ++i) {
-    shots.push_back({screens[i].name, {}});
-    if (!shootScreen(app, host, folder, i - 1, shots.back())) return stopSignal() ? stopStatus() : 1;
+  const std::vector<std::string> screens = laterScreens();
+  for (size_t i = 0; i < screens.size(); ++i) {
+    shots.push_back({screens[i], {}});
+    if (!shootScreen(app, host, folder, i + 1, shots.back())) return stopSignal() ? stopStatus() : 1;
   }
   std::vector<Diagnostic> diagnostics;
   if (feed) diagnostics = checkFeed(*feed);

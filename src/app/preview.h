@@ -20,7 +20,6 @@ struct PreviewHost {
 /// index.html with the feed check's diagnostics beside the screens they concern. Returns
 /// the exit status: 1 when the app ended at the start or no feed arrived, or a file could
 /// not be written (the reason on standard error).
-int runPreview(App& app, const std::vector<ScreenDef>& screens, PreviewHost& host,
-               const FileStorage& dir);
+int runPreview(App& app, PreviewHost& host, const FileStorage& dir);
 
 }  // namespace tc

@@ -21,23 +21,24 @@ namespace {
 
 using Elements = std::vector<Element>;
 
-/// Where the menu's buttons and the section screens' return banner lead.
+/// Where the menu's buttons, the section screens' return banner and precarga lead.
 struct Ways {
   ScreenId menu;
   MenuTargets sections;
+  ScreenId afterStart;
 };
 
-/// One screen of the table: its name and how to build its elements.
+/// One screen of the table: what it is and how to build its elements.
 struct Row {
-  const char* name;
-  std::function<Elements(App&, const Ways&)> build;
+  ScreenFacts facts;
+  std::function<Elements(App&, const ScreenWiring&, const Ways&)> build;
 };
 
 void append(Elements& to, Elements more) {
   for (Element& e : more) to.push_back(std::move(e));
 }
 
-Elements menuElements(App& app, const Ways& ways) {
+Elements menuElements(App& app, const ScreenWiring&, const Ways& ways) {
   Elements out{makeBaner1(app), makeLinesMenu(), makeLetreroClimaTexto()};
   append(out, menuButtons(app, ways.sections));
   append(out, bottomBar(app));
@@ -60,32 +61,28 @@ Elements sectionElements(App& app, const Ways& ways, Element content, const char
 /// A long section screen, with scroll controls.
 Row longSection(const char* name, Element (*content)(), const char* dragBar = "barra_up2",
                 double limit = kDragLimit) {
-  return {name, [content, dragBar, limit](App& app, const Ways& ways) {
+  return {{name, false, true},
+          [content, dragBar, limit](App& app, const ScreenWiring&, const Ways& ways) {
             return sectionElements(app, ways, content(), dragBar, limit);
           }};
 }
 
 Row shortSection(const char* name, Element (*content)()) {
-  return {name, [content](App& app, const Ways& ways) {
+  return {{name, false, false}, [content](App& app, const ScreenWiring&, const Ways& ways) {
             return sectionElements(app, ways, content(), nullptr, 0);
           }};
 }
 
-/// The ways between the screens, resolved from their names once, when the table is made.
-Ways resolveWays(const std::vector<ScreenDef>& order) {
-  auto id = [&order](const char* name) { return findScreen(order, name); };
-  return {id("Menu"),
-          {id("clima_hoy"), id("satelite"), id("tormenta"), id("notisias_semanales2"),
-           id("datos"), id("info"), id("ayuda"), id("Solmaforo")}};
-}
-
-}  // namespace
-
-std::vector<ScreenDef> tarvikScreens(const std::string& serverUrl) {
-  const std::vector<Row> rows = {
-      {"inicio", [serverUrl](App&, const Ways&) { return inicioElements(serverUrl); }},
-      {"precarga", [](App&, const Ways&) { return precargaElements(); }},
-      {"Menu", menuElements},
+/// The screen table: every screen in its screen order, the start screens first.
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      {{"inicio", true, false},
+       [](App&, const ScreenWiring& w, const Ways&) { return inicioElements(w.serverUrl); }},
+      {{"precarga", true, false},
+       [](App&, const ScreenWiring&, const Ways& ways) {
+         return precargaElements(ways.afterStart);
+       }},
+      {{"Menu", false, false}, menuElements},
       longSection("clima_hoy", makeTxclimaCostructor, "barra_up2_clima", kDragLimitClima),
       longSection("satelite", makeTxImagensatelite),
       longSection("tormenta", makeTxtimagentormenta),
@@ -95,11 +92,60 @@ std::vector<ScreenDef> tarvikScreens(const std::string& serverUrl) {
       shortSection("ayuda", makeTxtayuda),
       shortSection("Solmaforo", makeCreasolmaforo),
   };
+  return table;
+}
+
+/// The first screen after the start screens.
+const char* firstAfterStart() {
+  for (const Row& row : rows())
+    if (!row.facts.start) return row.facts.name;
+  programmingError("the screen table has no screen after the start screens");
+}
+
+/// The ways between the screens, resolved from their names once, when the screens are made.
+Ways resolveWays(const std::vector<ScreenDef>& order, const ScreenWiring& wiring) {
+  auto id = [&order](const std::string& name) { return findScreen(order, name); };
+  const ScreenId afterStart = id(wiring.afterStart.value_or(firstAfterStart()));
+  if (rows()[afterStart.index].facts.start)
+    programmingError("precarga cannot lead to the start screen " + order[afterStart.index].name);
+  return {id("Menu"),
+          {id("clima_hoy"), id("satelite"), id("tormenta"), id("notisias_semanales2"), id("datos"),
+           id("info"), id("ayuda"), id("Solmaforo")},
+          afterStart};
+}
+
+}  // namespace
+
+const std::vector<ScreenFacts>& screenTable() {
+  static const std::vector<ScreenFacts> facts = [] {
+    std::vector<ScreenFacts> out;
+    for (const Row& row : rows()) out.push_back(row.facts);
+    return out;
+  }();
+  return facts;
+}
+
+std::vector<std::string> laterScreens() {
+  std::vector<std::string> names;
+  for (const ScreenFacts& s : screenTable())
+    if (!s.start) names.push_back(s.name);
+  return names;
+}
+
+bool screenScrolls(const std::string& name) {
+  for (const ScreenFacts& s : screenTable())
+    if (s.name == name) return s.scrolls;
+  return false;
+}
+
+std::vector<ScreenDef> tarvikScreens(const ScreenWiring& wiring) {
   std::vector<ScreenDef> order;
-  for (const Row& row : rows) order.push_back(ScreenDef{row.name, kBlack, true, nullptr});
-  const Ways ways = resolveWays(order);
-  for (size_t i = 0; i < rows.size(); ++i)
-    order[i].build = [build = rows[i].build, ways](App& app) { return build(app, ways); };
+  for (const Row& row : rows()) order.push_back(ScreenDef{row.facts.name, kBlack, nullptr});
+  const Ways ways = resolveWays(order, wiring);
+  for (size_t i = 0; i < rows().size(); ++i)
+    order[i].build = [build = rows()[i].build, wiring, ways](App& app) {
+      return build(app, wiring, ways);
+    };
   return order;
 }
 

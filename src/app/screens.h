@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,33 @@
 
 namespace tc {
 
-/// The app's eleven screens in their screen order, inicio first. `serverUrl` is the base URL
-/// of the publisher's server, where the feed is fetched from.
-std::vector<ScreenDef> tarvikScreens(const std::string& serverUrl);
+/// What the screen table says of a screen besides how its elements are built.
+struct ScreenFacts {
+  const char* name;
+  bool start;    ///< a start screen: entered only as the app starts, in the table's order
+  bool scrolls;  ///< a long screen, with scroll controls
+};
+
+/// The app's eleven screens in their screen order: the start screens first (inicio, then
+/// precarga), then Menu, the first screen after them, and the sections.
+const std::vector<ScreenFacts>& screenTable();
+
+/// The screens after the start screens, in screen order: those --start takes and the
+/// preview shows. Entering a start screen again would start over.
+std::vector<std::string> laterScreens();
+
+/// Whether the screen called `name` is a long one, with scroll controls.
+bool screenScrolls(const std::string& name);
+
+/// What the screens are built for.
+struct ScreenWiring {
+  std::string serverUrl;  ///< the publisher's server, where the feed is fetched from
+  /// The screen that precarga moves on to; the first screen after the start screens when
+  /// unset. A name not among laterScreens() stops the app.
+  std::optional<std::string> afterStart = std::nullopt;
+};
+
+/// The screens of screenTable() with their elements, for the App.
+std::vector<ScreenDef> tarvikScreens(const ScreenWiring& wiring);
 
 }  // namespace tc

@@ -53,12 +53,9 @@ std::string screenOf(std::string_view section, std::string_view key) {
     const bool uv = key == "solmaforo" || (key.size() == 1 && key[0] >= 'a' && key[0] <= 'e');
     return uv ? "Solmaforo" : "clima_hoy";
   }
-  static const std::pair<std::string_view, std::string_view> kSections[] = {
-      {"CLI", "clima_hoy"}, {"SAT", "satelite"}, {"TOR", "tormenta"},
-      {"NOT", "notisias_semanales2"}, {"DATOS", "datos"}, {"INF", "info"},
-      {"NOTICIA", "notisias_semanales2"}};
-  for (const auto& [name, screen] : kSections)
-    if (section == name) return std::string(screen);
+  if (section == "NOTICIA") return "notisias_semanales2";
+  for (const ImageSection& s : kImageSections)
+    if (section == s.ini) return std::string(s.screen);
   return "";
 }
 

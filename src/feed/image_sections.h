@@ -11,8 +11,8 @@ namespace tc {
 
 /// One image section of the feed and everything the app derives from it: the INI section
 /// that the parse reads its slots from, the model field it fills, the names of its bank
-/// images and views ("s1" to "s7"), the gallery that shows it and where the news lines draw
-/// its images.
+/// images and views ("s1" to "s7"), the gallery that shows it, where the news lines draw
+/// its images and the screen they are seen on.
 struct ImageSection {
   char letter;           ///< bank images, views and "@" codes: letter + slot ("s3")
   std::string_view ini;  ///< INI section with the keys cabecera<s>, link<s>, strech<s>
@@ -20,18 +20,19 @@ struct ImageSection {
   std::vector<ImageSlot> ContentModel::*field;
   std::string_view title;  ///< title of the section's gallery screen; empty: no gallery
   double markupX;          ///< x at which a news line ("@s3") draws the section's images
+  std::string_view screen;  ///< the screen that shows the images; empty: the advert banner's
 };
 
 /// The seven image sections, in the order their remote images start loading after ban1 and
 /// ban2. Adding a slot to a section is a change of its count here.
 inline constexpr std::array<ImageSection, 7> kImageSections{{
-    {'n', "NOT", 5, &ContentModel::arraynot, "", 20},
-    {'s', "SAT", 7, &ContentModel::arraysat, "Imagenes de Salelite Actualizadas", 20},
-    {'c', "CLI", 5, &ContentModel::arraycli, "", 20},
-    {'t', "TOR", 5, &ContentModel::arraytor, "Cliclonicos Oceano Pacifico", 20},
-    {'d', "DATOS", 5, &ContentModel::arraydatos, "Datos climaticos adicionales", 20},
-    {'i', "INF", 5, &ContentModel::arrayinf, "Informacion de interes", 20},
-    {'p', "PUB", 5, &ContentModel::arraypub, "", 0},
+    {'n', "NOT", 5, &ContentModel::arraynot, "", 20, "notisias_semanales2"},
+    {'s', "SAT", 7, &ContentModel::arraysat, "Imagenes de Salelite Actualizadas", 20, "satelite"},
+    {'c', "CLI", 5, &ContentModel::arraycli, "", 20, "clima_hoy"},
+    {'t', "TOR", 5, &ContentModel::arraytor, "Cliclonicos Oceano Pacifico", 20, "tormenta"},
+    {'d', "DATOS", 5, &ContentModel::arraydatos, "Datos climaticos adicionales", 20, "datos"},
+    {'i', "INF", 5, &ContentModel::arrayinf, "Informacion de interes", 20, "info"},
+    {'p', "PUB", 5, &ContentModel::arraypub, "", 0, ""},
 }};
 
 // Slot numbers are written as one digit in bank names and "@" codes.

@@ -23,12 +23,12 @@ void scripImagenIni(App& app) {
   }
 }
 
-std::vector<Element> precargaElements() {
+std::vector<Element> precargaElements(ScreenId next) {
   Element e;
   e.name = "preload_imagenes";
-  e.onCreate = [](Element&, App& app) {
+  e.onCreate = [next](Element&, App& app) {
     scripImagenIni(app);
-    app.goNext();
+    app.goTo(next);
   };
   return {e};
 }

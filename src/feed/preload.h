@@ -10,7 +10,8 @@ namespace tc {
 /// p1-p5), each from the link the model holds now. Offline: no load is started and no handle
 /// is set.
 void scripImagenIni(App& app);
-/// The elements of precarga: preload_imagenes, which starts the loads and moves on at once.
-std::vector<Element> precargaElements();
+/// The elements of precarga: preload_imagenes, which starts the loads and moves on at once
+/// to `next`, the first screen after the start screens.
+std::vector<Element> precargaElements(ScreenId next);
 
 }  // namespace tc

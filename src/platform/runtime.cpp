@@ -68,17 +68,11 @@ void App::start(const std::string& name) {
   settle();
 }
 
-void App::setStartOverride(ScreenId from, ScreenId to) {
-  overrideFrom_ = from;
-  overrideTo_ = to;
-}
-
 void App::goTo(ScreenId screen) {
   if (!ended_) pendingScreen_ = screen;
 }
 
 void App::goNext() {
-  if (overrideTo_ && screen_.id == overrideFrom_) return goTo(*overrideTo_);
   if (screen_.id.index + 1 < order_.size()) goTo(ScreenId{screen_.id.index + 1});
 }
 
@@ -133,11 +127,6 @@ std::vector<DrawOp> App::dialogOps() const {
   return dialogs_.empty() ? std::vector<DrawOp>{} : dialogs_.front().box.ops;
 }
 
-void App::setFill(Color c, bool on) {
-  screen_.fill = c;
-  screen_.fillOn = on;
-}
-
 void App::enter(ScreenId id) {
   const ScreenDef* d = &order_.at(id.index);
   screen_.elements.clear();  // the old screen's elements go, their timers with them
@@ -145,7 +134,6 @@ void App::enter(ScreenId id) {
   screen_.name = d->name;
   screen_.viewTop = 0;
   screen_.fill = d->fill;
-  screen_.fillOn = d->fillOn;
   events_.push_back({AppEvent::Kind::screen, d->name});
   if (!d->build) return;
   for (Element& e : d->build(*this)) {
@@ -309,7 +297,7 @@ void App::update() {
 }
 
 void App::draw(FrameRecord& rec) {
-  rec.fill = screen_.fillOn ? std::optional<Color>(screen_.fill) : std::nullopt;
+  rec.fill = screen_.fill;
   canvas_.takeOps();  // what was drawn outside the draw is not shown
   eachElement(
       [this](Element& e) {

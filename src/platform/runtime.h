@@ -89,8 +89,7 @@ struct Element {
 /// elements. Elements are built anew on every entry.
 struct ScreenDef {
   std::string name;
-  Color fill = kBlack;
-  bool fillOn = true;
+  std::optional<Color> fill = kBlack;  ///< none: the screen is not cleared
   std::function<std::vector<Element>(App&)> build;
 };
 
@@ -200,7 +199,8 @@ class App {
   const std::string& screenName() const { return screen_.name; }
   double viewTop() const { return screen_.viewTop; }
   void setViewTop(double v) { screen_.viewTop = v; }
-  void setFill(Color c, bool on);
+  /// The screen's background fill from now on; none: the screen is not cleared.
+  void setFill(std::optional<Color> fill) { screen_.fill = fill; }
   /// The pointer's y in content units (view top added).
   double pointerContentY() const { return screen_.viewTop + pointerY_; }
 
@@ -208,8 +208,6 @@ class App {
   Canvas& canvas() { return canvas_; }
   const Services& services() const { return services_; }
   AppState& state() { return *state_; }
-  /// After the start screens: the screen to enter instead of the one after precarga.
-  void setStartOverride(ScreenId from, ScreenId to);
   /// Keeps `handler` for the rest of the run, in place of any before it.
   void setRunHandler(RunHandler handler) { run_ = std::move(handler); }
 
@@ -218,8 +216,7 @@ class App {
     ScreenId id;
     std::string name;
     double viewTop = 0;
-    Color fill = kBlack;
-    bool fillOn = true;
+    std::optional<Color> fill;
     std::deque<std::unique_ptr<Element>> elements;
   };
 
@@ -264,7 +261,6 @@ class App {
   AppState* state_;
   CurrentScreen screen_;
   std::optional<ScreenId> pendingScreen_;
-  std::optional<ScreenId> overrideFrom_, overrideTo_;
   RunHandler run_;
   bool ended_ = false;
   long long frameNumber_ = 0;

@@ -41,7 +41,7 @@ class BrowserOpener : public testing::Test {
   App& startMenu(Browser& browser) {
     Services services = rig_.services();
     services.browser = &browser;
-    app_ = std::make_unique<App>(tarvikScreens("http://127.0.0.1:9"), services, rig_.metrics,
+    app_ = std::make_unique<App>(tarvikScreens({"http://127.0.0.1:9"}), services, rig_.metrics,
                                  &rig_.state);
     app_->start("precarga");
     return *app_;

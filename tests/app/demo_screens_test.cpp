@@ -52,7 +52,7 @@ class DemoScreens : public testing::Test {
 
 TEST_F(DemoScreens, NoTwoLabelsOrIconsOfTheMapOverlap) {
   rig.state.model.creamapa = 1;  // as scripts/run --map serves it
-  App app(tarvikScreens("http://127.0.0.1:9"), rig.services(), *fonts, &rig.state);
+  App app(tarvikScreens({"http://127.0.0.1:9"}), rig.services(), *fonts, &rig.state);
   app.start("clima_hoy");
   const FrameRecord rec = app.frame({});
 
@@ -82,7 +82,7 @@ TEST_F(DemoScreens, NoTextPassesUnderAScrollControlsRail) {
   constexpr double kRail = 14;
   for (const char* screen :
        {"clima_hoy", "satelite", "tormenta", "notisias_semanales2", "datos", "info"}) {
-    App app(tarvikScreens("http://127.0.0.1:9"), rig.services(), *fonts, &rig.state);
+    App app(tarvikScreens({"http://127.0.0.1:9"}), rig.services(), *fonts, &rig.state);
     app.start(screen);
     const Element* arrow = app.find("barra_down_no");
     ASSERT_NE(arrow, nullptr) << screen;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "feed/app_state.h"
+#include "feed/image_sections.h"
 #include "support/harness.h"
 
 namespace tc {
@@ -14,7 +16,7 @@ using test::Harness;
 
 /// The whole app from precarga on (which moves on to Menu at once), with every picture arrived.
 void startAtMenu(Harness& h) {
-  h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
   for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
   ASSERT_EQ(h.app->screenName(), "Menu");
   h.step();
@@ -25,9 +27,43 @@ const char* const kSections[] = {"clima_hoy", "satelite", "tormenta", "notisias_
 
 TEST(Navigation, PrecargaMovesOnToMenuInTheFrameOfItsEntry) {
   Harness h;
-  h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
   EXPECT_EQ(h.app->screenName(), "Menu");
   EXPECT_EQ(h.rig.images.loads.size(), 39u);
+}
+
+TEST(Navigation, PrecargaMovesOnToTheScreenThatStartIsGiven) {
+  for (const std::string& screen : laterScreens()) {
+    Harness h;
+    h.start(tarvikScreens({"http://127.0.0.1:9", screen}), "precarga");
+    EXPECT_EQ(h.app->screenName(), screen);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", "precarga"}), "start screen precarga");
+  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", "menu"}), "unknown screen \"menu\"");
+}
+
+// The screen table says which screens scroll: exactly those with scroll controls. Each image
+// section names a screen of the table that shows it.
+TEST(Navigation, TheScreenTableSaysWhatEachScreenIs) {
+  Harness h;
+  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
+  std::vector<std::string> starts;
+  for (const ScreenFacts& s : screenTable()) {
+    if (s.start) starts.push_back(s.name);
+    if (s.start) continue;
+    h.app->goTo(h.app->screenId(s.name));
+    h.step();
+    EXPECT_EQ(h.app->find("barra_down_no") != nullptr, s.scrolls) << s.name;
+    EXPECT_EQ(screenScrolls(s.name), s.scrolls) << s.name;
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"inicio", "precarga"}));
+  EXPECT_EQ(laterScreens().front(), "Menu");
+  const std::vector<std::string> later = laterScreens();
+  for (const ImageSection& section : kImageSections) {
+    if (section.screen.empty()) continue;  // the adverts, on every section screen
+    EXPECT_NE(std::find(later.begin(), later.end(), section.screen), later.end()) << section.ini;
+  }
 }
 
 TEST(Navigation, MenuButtonsLeadToTheirScreens) {
@@ -186,7 +222,7 @@ TEST(Navigation, NoControlOfASectionLiesUnderTheMenuButtonThatOpensIt) {
     for (const Button& b : buttons) {
       auto open = [&](Harness& h) {
         h.rig.state.model.control = control;
-        h.start(tarvikScreens("http://127.0.0.1:9"), "precarga");
+        h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
         for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
         h.rig.images.handles["ban1"]->arrive(480, 90);
         h.rig.images.handles["ban2"]->arrive(64, 24);

@@ -24,8 +24,8 @@ constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, inte
 struct StartRig {
   test::Rig rig;
   std::optional<std::string> precargaSaw;
-  App app{{{"inicio", kBlack, true, [](App&) { return inicioElements(kServer); }},
-           {"precarga", kBlack, true,
+  App app{{{"inicio", kBlack, [](App&) { return inicioElements(kServer); }},
+           {"precarga", kBlack,
             [this](App& a) {
               precargaSaw = a.state().model.estado;
               return std::vector<Element>{};
@@ -111,9 +111,9 @@ TEST(Inicio, TheLastFrameWaitsForTheParseOfAReplyThatHasCome) {
 // screen shown already keeps what it placed.
 TEST(Inicio, AReplyAfterInicioFillsTheModelAndLoadsItsPictures) {
   test::Rig rig;
-  App app{{{"inicio", kBlack, true, [](App&) { return inicioElements(kServer); }},
-           {"precarga", kBlack, true, [](App&) { return precargaElements(); }},
-           {"Menu", kBlack, true, [](App&) { return std::vector<Element>{}; }}},
+  App app{{{"inicio", kBlack, [](App&) { return inicioElements(kServer); }},
+           {"precarga", kBlack, [](App& a) { return precargaElements(a.screenId("Menu")); }},
+           {"Menu", kBlack, [](App&) { return std::vector<Element>{}; }}},
           rig.services(), rig.metrics, &rig.state};
   app.start();
   for (int f = 0; f <= 200; ++f) app.frame({});
@@ -162,7 +162,7 @@ TEST(Inicio, FeedPathIsTheSameWhateverEndsTheServersAddress) {
   for (const auto& [server, request] : cases) {
     test::Rig rig;
     const std::string base = server;
-    App app{{{"inicio", kBlack, true, [base](App&) { return inicioElements(base); }}},
+    App app{{{"inicio", kBlack, [base](App&) { return inicioElements(base); }}},
             rig.services(), rig.metrics, &rig.state};
     app.start();
     app.frame({});

@@ -52,7 +52,7 @@ struct EventRig {
   }
 
   App makeApp() {
-    std::vector<ScreenDef> screens{{"s", kBlack, true, [this](App&) {
+    std::vector<ScreenDef> screens{{"s", kBlack, [this](App&) {
                                       return std::vector<Element>{recorder("a", 0),
                                                                   recorder("b", 50)};
                                     }}};
@@ -130,8 +130,8 @@ TEST(RuntimeTimers, RunOutAfterTheirFramesAndGoWithTheScreen) {
     return e;
   };
   std::vector<ScreenDef> screens{
-      {"one", kBlack, true, [&](App&) { return std::vector<Element>{timed("one", 5)}; }},
-      {"two", kBlack, true, [&](App&) { return std::vector<Element>{timed("two", 10)}; }}};
+      {"one", kBlack, [&](App&) { return std::vector<Element>{timed("one", 5)}; }},
+      {"two", kBlack, [&](App&) { return std::vector<Element>{timed("two", 10)}; }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
   for (int f = 0; f < 7; ++f) app.frame({});  // frames 0 to 6: "one" runs out in frame 5
@@ -152,7 +152,7 @@ TEST(RuntimePinning, PinnedElementFollowsAScrollStepInTheSameFrame) {
   arrow.pin = Pin{1, 479};
   arrow.onHold = [](Element&, App& app) { app.setViewTop(app.viewTop() + 20); };
   std::vector<ScreenDef> screens{
-      {"s", kBlack, true, [&](App&) { return std::vector<Element>{arrow}; }}};
+      {"s", kBlack, [&](App&) { return std::vector<Element>{arrow}; }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
   FrameRecord rec = app.frame({down(10, 490)});
@@ -170,9 +170,9 @@ TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
   Element hop;
   hop.name = "hop";
   hop.onCreate = [](Element&, App& app) { app.goNext(); };
-  std::vector<ScreenDef> screens{{"a", kBlack, true, nullptr},
-                                 {"b", kBlack, true, [&](App&) { return std::vector<Element>{hop}; }},
-                                 {"c", kBlack, true, nullptr}};
+  std::vector<ScreenDef> screens{{"a", kBlack, nullptr},
+                                 {"b", kBlack, [&](App&) { return std::vector<Element>{hop}; }},
+                                 {"c", kBlack, nullptr}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
   app.goNext();
@@ -217,8 +217,8 @@ TEST(RuntimeScreens, AnElementThatLeavesTheScreenIsTheLastToHearTheEvent) {
     Element resto = r.recorder("resto", 0);
     resto.onCreate = salida.onCreate;
     std::vector<ScreenDef> screens{
-        {"uno", kBlack, true, [&](App&) { return std::vector<Element>{salida, resto}; }},
-        {"dos", kBlack, true, nullptr}};
+        {"uno", kBlack, [&](App&) { return std::vector<Element>{salida, resto}; }},
+        {"dos", kBlack, nullptr}};
     App app(screens, r.rig.services(), r.rig.metrics, &r.rig.state);
     app.start();
     for (const auto& input : c.frames) app.frame(input);
@@ -239,7 +239,7 @@ TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
   sun.image = std::make_shared<test::FakeImage>("strip", 10, 10, 3);
   sun.animSpeed = 0.1;
   std::vector<ScreenDef> screens{
-      {"s", kBlack, true, [&](App&) { return std::vector<Element>{sun}; }}};
+      {"s", kBlack, [&](App&) { return std::vector<Element>{sun}; }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
   // Entered in frame 0 by the start, then again in frame 31 by a screen change: in both
@@ -276,7 +276,7 @@ TEST(RuntimeHoverTint, LimeOnEnterWhiteOnLeaveBothOpaque) {
   };
   Element scroller = make("plain", false);  // no hover tint; a hold scrolls the content
   scroller.onHold = [](Element&, App& app) { app.setViewTop(app.viewTop() + 20); };
-  std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App&) {
+  std::vector<ScreenDef> screens{{"s", kBlack, [&](App&) {
                                     return std::vector<Element>{make("tinted", true), scroller};
                                   }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
@@ -350,7 +350,7 @@ TEST(RuntimeChildren, StandWhereTheyArePlacedInTheDrawingAndInEveryWalk) {
       };
     else
       parent.onCreate = makeChild;
-    std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App&) {
+    std::vector<ScreenDef> screens{{"s", kBlack, [&](App&) {
                                       return std::vector<Element>{element("a"), parent,
                                                                   element("z")};
                                     }}};
@@ -375,7 +375,7 @@ TEST(RuntimeChildren, EachElementHoldsItsOwnState) {
   other.name = "other";
   other.x = 200;  // two copies of one element, side by side
   std::vector<ScreenDef> screens{
-      {"s", kBlack, true, [&](App&) { return std::vector<Element>{counter, other}; }}};
+      {"s", kBlack, [&](App&) { return std::vector<Element>{counter, other}; }}};
   App app(screens, rig.services(), rig.metrics, &rig.state);
   app.start();
   app.frame({down(10, 10)});
@@ -392,7 +392,7 @@ TEST(RuntimeChildren, EachElementHoldsItsOwnState) {
 /// closed; `log` has the element's presses and releases and what followed the dialog.
 struct DialogRig : EventRig {
   App makeApp() {
-    std::vector<ScreenDef> screens{{"s", kBlack, true, [this](App&) {
+    std::vector<ScreenDef> screens{{"s", kBlack, [this](App&) {
                                       Element e;
                                       e.name = "a";
                                       e.image = box;
@@ -473,7 +473,7 @@ TEST(RuntimeDialog, ASecondDialogWaitsForTheFirstToClose) {
   test::Rig rig;
   rig.dialog.staysOpen = true;
   std::vector<std::string> closed;
-  std::vector<ScreenDef> screens{{"s", kBlack, true, [&](App& app) {
+  std::vector<ScreenDef> screens{{"s", kBlack, [&](App& app) {
                                     for (const char* text : {"uno", "dos"})
                                       app.showDialog(
                                           text, [&closed, text](App&) { closed.push_back(text); });
@@ -496,7 +496,7 @@ TEST(RuntimeMistakes, StopTheAppInEveryBuild) {
   using Mistake = std::function<void(test::Rig&)>;
   auto screens = [](std::vector<const char*> names) {
     std::vector<ScreenDef> out;
-    for (const char* n : names) out.push_back({n, kBlack, true, nullptr});
+    for (const char* n : names) out.push_back({n, kBlack, nullptr});
     return out;
   };
   struct Case {

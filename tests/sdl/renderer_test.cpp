@@ -52,7 +52,7 @@ std::vector<ScreenDef> checkScreen() {
     faded.alpha = 0.5;
     return std::vector<Element>{line, texts, tile, faded};
   };
-  return {{"prueba", kBlack, true, build}};
+  return {{"prueba", kBlack, build}};
 }
 
 bool near(SDL_Color c, int r, int g, int b, int tolerance) {

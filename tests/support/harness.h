@@ -83,7 +83,7 @@ inline bool hasEvent(const FrameRecord& rec, AppEvent::Kind kind) {
 /// A screen whose elements `build` makes.
 inline ScreenDef screenOf(const std::string& name,
                           std::function<std::vector<Element>(App&)> build) {
-  return ScreenDef{name, kBlack, true, std::move(build)};
+  return ScreenDef{name, kBlack, std::move(build)};
 }
 
 /// One screen under test, `screen`, holding the element that `make` gives, and a screen

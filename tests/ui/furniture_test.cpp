@@ -43,7 +43,8 @@ std::vector<ScreenDef> furnitureScreens() {
 
 /// Loads the bank as precarga does, with ban1 and ban2 arrived.
 void loadBanners(Harness& h) {
-  h.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
+           test::screenOf("Menu", nullptr)});
   h.rig.images.handles["ban1"]->arrive(480, 90);
   h.rig.images.handles["ban2"]->arrive(64, 24);
 }
@@ -73,7 +74,8 @@ TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
 /// takes its bank picture in the frame in which it has arrived.
 TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
   Harness h;
-  h.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
+           test::screenOf("Menu", nullptr)});
   h.rig.state.model.control = 1;
   h.start(furnitureScreens(), "Menu");
   auto shows = [&h](const char* element, const char* handle) {
@@ -98,7 +100,8 @@ TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
 
   // Still pending: the return banner is there to be held.
   Harness pending;
-  pending.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  pending.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
+           test::screenOf("Menu", nullptr)});
   pending.rig.state.model.control = 1;
   pending.start(furnitureScreens(), "satelite");
   pending.step();

@@ -56,7 +56,7 @@ std::vector<ScreenDef> preloadScreens() {
   wait.onCreate = [](Element& self, App&) { self.armTimer(3); };
   wait.onTimer = [](Element&, App& app) { app.goNext(); };
   return {test::screenOf("wait", [wait](App&) { return std::vector<Element>{wait}; }),
-          test::screenOf("precarga", [](App&) { return precargaElements(); }),
+          test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
           test::screenOf("Menu", nullptr)};
 }
 
@@ -116,7 +116,8 @@ std::vector<ScreenDef> viewScreens(const std::string& name) {
 
 /// Sets up the bank as precarga leaves it, with every picture still pending.
 void preloadBank(Harness& h) {
-  h.start({test::screenOf("precarga", [](App&) { return precargaElements(); })});
+  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
+           test::screenOf("Menu", nullptr)});
 }
 
 TEST(ImageView, ScalesByTheSlotAndPublishesItsDrawnHeight) {

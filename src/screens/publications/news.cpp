@@ -28,7 +28,7 @@ Element makeTxLenguajeArray() {
     // The screen is cleared to the fill before drawing, so a "$" line shows from the next
     // frame on.
     if (auto fill = drawNewsLines(app.canvas(), s.model, s.bank, *app.services().art))
-      app.setFill(*fill, true);
+      app.setFill(*fill);
     drawFooterOrnament(app, fixedRow(ContentModel::kNewsLines + 1));
   };
   return e;
