@@ -36,7 +36,7 @@ find_program(HELP2MAN help2man)
 if(HELP2MAN)
   set(man ${CMAKE_BINARY_DIR}/tarvik-clima.1.gz)
   add_custom_command(OUTPUT ${man}
-    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=~
+    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME HOME=~
             ${HELP2MAN} --no-info --section=1
             "--name=regional weather and news from the publisher's feed"
             --output=${CMAKE_BINARY_DIR}/tarvik-clima.1 $<TARGET_FILE:tarvik-clima>

@@ -6,16 +6,34 @@
 #include "platform/cli.h"
 #include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+/// The command line, its server taken from the user's settings file when --server is not
+/// given and the file names one; else the line that says what is wrong.
+tc::Result<tc::CommandLine> readCommandLine(const std::vector<std::string>& args) {
+  tc::Result<tc::CommandLine> commandLine = tc::parseCommandLine(args, TC_DEFAULT_SERVER);
+  if (!commandLine || commandLine->serverGiven) return commandLine;
+  const tc::Result<std::optional<std::string>> saved = tc::settingsServer(tc::settingsFile());
+  if (!saved) return tc::Failure{saved.error()};
+  if (*saved) commandLine->options.server = commandLine->defaultServer = **saved;
+  return commandLine;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // libcurl's global set-up comes before any other call of it, and the command line's URLs
   // are already read with libcurl's URL parser.
   tc::initCurl();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const tc::Result<tc::CommandLine> commandLine = tc::parseCommandLine(args, TC_DEFAULT_SERVER);
+  const tc::Result<tc::CommandLine> commandLine =
+      readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!commandLine) {
     tc::reportProblem(commandLine.error());
-    return 2;
+    return kUsageError;
   }
   return tc::runApp(*commandLine, TC_VERSION);
 }

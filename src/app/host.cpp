@@ -16,11 +16,13 @@
 #include "check/check_command.h"
 #include "feed/app_state.h"
 #include "feed/startup.h"
+#include "platform/ca_file.h"
 #include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/pacer.h"
+#include "platform/settings.h"
 #include "platform/stop_signal.h"
 #include "platform/storage.h"
 
@@ -102,7 +104,7 @@ int run(const Plan& plan) {
 int runApp(const CommandLine& commandLine, const std::string& version) {
   if (commandLine.options.help) {
     std::cout << usage({commandLine.defaultServer, FileStorage::defaultDir().string(),
-                        laterScreens()});
+                        settingsFile().string(), laterScreens()});
     return 0;
   }
   if (commandLine.options.version) {
@@ -111,7 +113,7 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
   }
   const Options& o = commandLine.options;
   if (o.caFile) {
-    if (!std::ifstream(*o.caFile)) return fail(kUsageError, "cannot read the CA file " + *o.caFile);
+    if (const Status ca = checkCaFile(*o.caFile); !ca) return fail(kUsageError, ca.error());
     trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
   }
   if (!o.checkFiles.empty()) {

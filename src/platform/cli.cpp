@@ -18,13 +18,6 @@ std::optional<long long> parseCount(std::string_view s) {
   return v;
 }
 
-/// An http or https URL of a server, with a host and at most a port and a path: the feed's
-/// path goes after it, and a user name would show in every line about a request.
-bool validServerUrl(const std::string& url) {
-  const std::optional<WebUrl> w = parseWebUrl(url);
-  return w && w->user.empty() && url.find_first_of("?#") == std::string::npos;
-}
-
 std::optional<Screenshot> parseScreenshot(std::string_view s) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos || colon + 1 == s.size()) return std::nullopt;
@@ -68,11 +61,10 @@ struct OptionRow {
 const OptionRow kOptions[] = {
     {"--server", "URL",
      "base URL of the publisher's server (http or https)\ndefault: {server}",
-     "an http or https URL with a host, an optional port from 1 to 65535 and path, and no "
-     "user, ?query or #fragment",
+     kServerUrlRule,
      [](Options& o, const std::string& v) {
        o.server = v;
-       return validServerUrl(v);
+       return isServerUrl(v);
      }},
     {"--storage", "DIR", "app storage folder, where the feed's local copy is kept\n"
      "default: {storage}",
@@ -223,7 +215,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
   for (const OptionRow* row : given)
     if (row->goesWith && !wasGiven(row->goesWith))
       return Failure{std::string(row->name) + " goes with " + row->goesWith};
-  if (cl.options.checkServer && cl.options.checkFiles.empty() && !wasGiven("--server"))
+  cl.serverGiven = wasGiven("--server");
+  if (cl.options.checkServer && cl.options.checkFiles.empty() && !cl.serverGiven)
     return Failure{"--check needs a FILE, or --server URL to check the published feed"};
   return cl;
 }
@@ -256,7 +249,9 @@ std::string usage(const UsageDefaults& defaults) {
     for (std::string text; std::getline(lines, text); head.assign(kHelpColumn, ' '))
       out += head + text + "\n";
   }
-  return out + "\nKeys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
+  return out + "\nWithout --server, the server is read from " + defaults.settings +
+         " ([app], server=URL), else it is the build's.\n"
+         "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
 }
 
 Result<InputScript> parseInputScript(std::string_view text) {

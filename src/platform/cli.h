@@ -51,6 +51,7 @@ struct Options {
 struct CommandLine {
   Options options;
   std::string defaultServer;
+  bool serverGiven = false;  ///< whether --server was given
 };
 /// Parses the arguments after the program name. On a bad option, a missing or bad value or
 /// a bad URL, the failure is one line saying what is wrong and what was expected.
@@ -59,6 +60,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::
 /// What --help shows as defaults and choices.
 struct UsageDefaults {
   std::string server, storage;
+  std::string settings;  ///< the settings file
   std::vector<std::string> screens;  ///< the screens that --start takes
 };
 /// The --help text.

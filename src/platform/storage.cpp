@@ -63,17 +63,27 @@ void makeFolder(const std::filesystem::path& dir) {
   if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);  // the umask may take more
 }
 
-/// The user's home folder: $HOME, else the password database's entry; "" when neither has one.
+/// Why the last call failed, as the system says it.
+std::string lastError() { return std::strerror(errno); }
+
+}  // namespace
+
+Result<std::string> readTextFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, ec) || !in)
+    return Failure{"cannot read " + file.string()};
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return Failure{"cannot read " + file.string()};
+  return std::move(out).str();
+}
+
 std::string homeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
   return "";
 }
-
-/// Why the last call failed, as the system says it.
-std::string lastError() { return std::strerror(errno); }
-
-}  // namespace
 
 FileStorage::FileStorage(std::filesystem::path dir) : dir_(std::move(dir)) {
   makeFolder(dir_);

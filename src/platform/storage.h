@@ -18,6 +18,13 @@ class Storage {
   virtual std::optional<std::string> readText(const std::string& name) const = 0;
 };
 
+/// The bytes of the file `file`; the failure ("cannot read FILE") when it is no regular file or
+/// cannot be read.
+Result<std::string> readTextFile(const std::filesystem::path& file);
+
+/// The user's home folder: $HOME, else the password database's entry; "" when neither has one.
+std::string homeFolder();
+
 /// Storage in a folder of the file system. Several runs may share the folder: each holds a
 /// shared lock on it for its life, and only a run that finds no other removes temporaries,
 /// which are then stale for certain.

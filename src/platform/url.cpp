@@ -51,6 +51,11 @@ std::optional<WebUrl> parseWebUrl(const std::string& text) {
   return w;
 }
 
+bool isServerUrl(const std::string& text) {
+  const std::optional<WebUrl> w = parseWebUrl(text);
+  return w && w->user.empty() && text.find_first_of("?#") == std::string::npos;
+}
+
 std::optional<WebLink> webLink(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
   const size_t first = text.find_first_not_of(kBlanks);

@@ -22,6 +22,15 @@ struct WebUrl {
 /// a port outside 1 to 65535, blanks or control characters).
 std::optional<WebUrl> parseWebUrl(const std::string& text);
 
+/// Whether `text` can be the publisher's server (--server, the settings file): an http or https
+/// URL with a host and at most a port and a path, since the feed's path goes after it, and a
+/// user name would show in every line about a request.
+bool isServerUrl(const std::string& text);
+/// What a server URL must be, for the line that refuses one.
+inline constexpr const char* kServerUrlRule =
+    "an http or https URL with a host, an optional port from 1 to 65535 and path, and no "
+    "user, ?query or #fragment";
+
 /// A link of the feed as the app asks for it or hands it to the browser, and its parts.
 struct WebLink {
   std::string text;

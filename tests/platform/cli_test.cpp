@@ -166,6 +166,7 @@ TEST(CommandLine, DatesKeepTheCalendar) {
 
 TEST(CommandLine, HelpShowsTheDefaultsAndTheStartScreens) {
   const std::string help = usage({"http://feed.example", "/home/ana/.local/share/tarvik-clima",
+                                  "/home/ana/.config/tarvik-clima/settings.ini",
                                   {"Menu", "clima_hoy"}});
   for (const char* shown : {"default: http://feed.example\n",
                             "default: /home/ana/.local/share/tarvik-clima\n", "Menu, clima_hoy\n",
