@@ -249,8 +249,8 @@ std::string usage(const UsageDefaults& defaults) {
     for (std::string text; std::getline(lines, text); head.assign(kHelpColumn, ' '))
       out += head + text + "\n";
   }
-  return out + "\nWithout --server, the server is read from " + defaults.settings +
-         " ([app], server=URL), else it is the build's.\n"
+  return out + "\nWithout --server, the server is the one that " + defaults.settings +
+         "\nnames as server=URL in its [app] section, else the build's default.\n"
          "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
 }
 

@@ -170,7 +170,8 @@ TEST(CommandLine, HelpShowsTheDefaultsAndTheStartScreens) {
                                   {"Menu", "clima_hoy"}});
   for (const char* shown : {"default: http://feed.example\n",
                             "default: /home/ana/.local/share/tarvik-clima\n", "Menu, clima_hoy\n",
-                            "--scale N", "--offline", "--version"})
+                            "--scale N", "--offline", "--version",
+                            "the one that /home/ana/.config/tarvik-clima/settings.ini\n"})
     EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
