@@ -22,13 +22,15 @@ struct Mode {
   const char* name;
   std::vector<std::string> args;  ///< besides --server and --storage
   int signal;
+  bool pictures = false;  ///< the feed comes and a picture stalls, instead of the feed
 };
 
 TEST(StopSignal, EveryModeEndsWithinASecondAndLeavesWholeFiles) {
   test::TempDir publisher, out;
   publisher.write("tarvikclima/tarvikclimaapp3.ini", "[SYS]\nestado=Valle\n");
-  // Every reply stops after its first bytes and never ends.
+  // Every reply stops after its first bytes and never ends; or, for the demo, one picture's.
   test::FeedServer server(publisher.path(), {"*=stall"});
+  test::FeedServer pictures(TC_SOURCE_DIR "/demo", {"/tarvikclima/img/s3.png=stall"});
   const std::string trace = (out.path() / "t.jsonl").string();
   const std::string shot = (out.path() / "f.png").string();
   const std::string preview = (out.path() / "vista").string();
@@ -37,6 +39,8 @@ TEST(StopSignal, EveryModeEndsWithinASecondAndLeavesWholeFiles) {
        SIGTERM},
       {"--fast waiting for the feed", {"--headless", "--fast", "--trace", trace}, SIGTERM},
       {"--fast, by SIGINT", {"--headless", "--fast"}, SIGINT},
+      {"--fast waiting for a picture", {"--headless", "--fast", "--trace", trace}, SIGTERM, true},
+      {"--preview waiting for a picture", {"--preview", preview}, SIGTERM, true},
       {"--preview", {"--preview", preview}, SIGTERM},
       {"--check --server", {"--check"}, SIGTERM},
       {"--check --server, by SIGINT", {"--check"}, SIGINT},
@@ -45,7 +49,8 @@ TEST(StopSignal, EveryModeEndsWithinASecondAndLeavesWholeFiles) {
     fs::remove_all(out.path() / "storage");
     std::vector<std::string> args = m.args;
     args.insert(args.end(),
-                {"--server", server.url(""), "--storage", (out.path() / "storage").string()});
+                {"--server", (m.pictures ? pictures : server).url(""), "--storage",
+                 (out.path() / "storage").string()});
     test::Child app(args);
     // Long enough for the app to have started and be waiting on the stalled feed.
     std::this_thread::sleep_for(1500ms);
