@@ -19,7 +19,8 @@ Faults for tests, each for one request path or for "*" (every path), repeatable:
   --fault PATH=stall[:N]       send the headers and N bytes (default 16), then never finish
   --fault PATH=redirect:URL    reply 302 with Location URL
   --fault PATH=trickle:BPS     send the body at BPS bytes a second, a tenth each 100 ms
-  --fault PATH=gzip            send the body gzip-compressed (Content-Encoding: gzip); with
+  --fault PATH=gzip            send the body gzip-compressed (Content-Encoding: gzip), as it is
+                               compressed, ended by closing the connection; with
                                size:N a gzip bomb, N bytes that compress to a few kilobytes
 """
 
@@ -124,17 +125,21 @@ class Handler(BaseHTTPRequestHandler):
         return data, mimetypes.guess_type(full)[0] or "application/octet-stream"
 
     def send_body(self, code, kind, chunks, length, faults):
-        """Sends the headers of the whole body, then the body as far as the faults allow."""
+        """Sends the headers of the whole body, then the body as far as the faults allow. A
+        gzip body goes out as it is compressed, without a length, the connection's end
+        ending it: a bomb's first bytes come at once, not after seconds of compressing."""
         if "gzip" in faults:
-            chunks = [gzipped(chunks)]
-            length = len(chunks[0])
+            chunks = gzipped(chunks)
+            length = None
         self.send_response(code)
         self.send_header("Content-Type", kind)
         if "gzip" in faults:
             self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(length))
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(length))
         self.end_headers()
-        limit = length
+        limit = length if length is not None else sys.maxsize
         if "cut" in faults:
             limit = min(limit, faults["cut"])
         if "stall" in faults:
@@ -151,14 +156,18 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.flush()
         if "stall" in faults:
             stopping.wait()
-        if sent < length:
+        if length is None or sent < length:
             self.close_connection = True
 
 
 def gzipped(chunks):
-    """The chunks as one gzip stream."""
+    """The chunks as one gzip stream, in pieces as they are compressed."""
     packer = zlib.compressobj(9, zlib.DEFLATED, 31)
-    return b"".join(packer.compress(chunk) for chunk in chunks) + packer.flush()
+    for chunk in chunks:
+        piece = packer.compress(chunk)
+        if piece:
+            yield piece
+    yield packer.flush()
 
 
 def trickled(chunks, rate):
