@@ -54,16 +54,22 @@ long long firstFrameDrawing(const TraceReader& trace, const std::string& part) {
 }
 
 /// A run of its own: a folder, the demo publisher behind a server whose feed is delayed by
-/// `delayMs`, and the app at real pace with `extra` arguments.
+/// `delayMs` (and cut off after `cutAt` bytes, when given), and the app at real pace with
+/// `extra` arguments.
 struct PacedRun {
-  PacedRun(int delayMs, const std::vector<std::string>& extra, const std::string& feed = "")
-      : server(publisher(feed),
-               {std::string(kFeedPath) + "=delay:" + std::to_string(delayMs)}, std::nullopt,
+  PacedRun(int delayMs, const std::vector<std::string>& extra, const std::string& feed = "",
+           std::optional<int> cutAt = std::nullopt)
+      : server(publisher(feed), faults(delayMs, cutAt), std::nullopt,
                dir.path() / "requests.log") {
     std::vector<std::string> args{"--headless", "--server", server.url(""), "--storage",
                                   (dir.path() / "storage").string(), "--trace", trace()};
     args.insert(args.end(), extra.begin(), extra.end());
     result = test::runHeadless(args);
+  }
+  static std::vector<std::string> faults(int delayMs, std::optional<int> cutAt) {
+    std::vector<std::string> f{std::string(kFeedPath) + "=delay:" + std::to_string(delayMs)};
+    if (cutAt) f.push_back(std::string(kFeedPath) + "=cut:" + std::to_string(*cutAt));
+    return f;
   }
   /// The demo folder, or a copy of it whose feed is `feed`.
   fs::path publisher(const std::string& feed) {
@@ -157,6 +163,20 @@ TEST(LateFeed, AReplyBeforeTheLastFrameOfInicioIsParsedInIt) {
     EXPECT_EQ(frameDrew(trace, 180, "Puerto Alcendra"), row.atOnce) << what;
     EXPECT_TRUE(frameDrew(trace, 299, "Puerto Alcendra")) << what;
   }
+}
+
+// A reply that is not complete shows the reminder whenever it comes, also after the start
+// screen, and leaves no local copy.
+TEST(LateFeed, AReplyThatIsNotCompleteShowsTheReminderAfterTheStartScreenToo) {
+  PacedRun run(7000, {"--frames", "240", "--start", "clima_hoy"}, "", 5);
+  ASSERT_EQ(run.result.status, 0) << run.result.stderrText;
+  const std::vector<std::string> dialogs = TraceReader(run.trace()).events("dialog");
+  ASSERT_EQ(dialogs.size(), 1u);
+  const long long frame = std::stoll(dialogs[0]);
+  EXPECT_GT(frame, 180);
+  EXPECT_EQ(dialogs[0], TraceReader::event(frame,
+      "Te recordamos usar WI-FI para mejorar la experiencia#Tarvik Clima"));
+  EXPECT_FALSE(fs::exists(run.dir.path() / "storage/tarvikclimaapp3.ini"));
 }
 
 }  // namespace
