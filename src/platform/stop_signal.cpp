@@ -1,7 +1,6 @@
 #include "platform/stop_signal.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 
@@ -11,10 +10,11 @@ namespace {
 std::atomic<int> stopRequest{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch this");
 
-/// Notes the first signal; a second one, when the first has not ended the run, ends it now.
+/// Notes the first signal. Another one changes nothing: the run is ending already, and
+/// ending it at once could cut a file off in the middle of its writing.
 extern "C" void onStopSignal(int signal) {
   int none = 0;
-  if (!stopRequest.compare_exchange_strong(none, signal)) ::_exit(128 + signal);
+  stopRequest.compare_exchange_strong(none, signal);
 }
 
 }  // namespace

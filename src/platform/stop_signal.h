@@ -5,7 +5,7 @@ namespace tc {
 
 /// Takes SIGTERM and SIGINT as a request to stop the run: the signal is noted, and the frame
 /// loop and every wait for transfers look at it and end, so that the run exits well within a
-/// second with every file it wrote complete. A second signal ends the process at once.
+/// second, between two frames, with every file it wrote complete.
 void catchStopSignals();
 
 /// The signal that asked the run to stop; 0 while none has.
