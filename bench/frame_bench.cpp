@@ -54,7 +54,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
 #include "support/feed_server.h"
-#include "window_bench.h"
+#include "process_bench.h"
 
 namespace tc {
 namespace {
@@ -616,6 +616,7 @@ std::vector<std::pair<std::string, Arm>> arms() {
     picturesDelayed(n);
   });
   out.emplace_back("start", start);
+  out.emplace_back("run_end", runEnd);
   for (const char* screen : {"clima_hoy", "Menu"})
     out.emplace_back(std::string("window_") + screen,
                      [screen](const std::string& n, const test::FeedServer& demo) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace tc {
 
@@ -58,12 +59,16 @@ struct ArtRaster {
   }
 };
 
-struct ArtRasters::Queue {
+struct ArtRasters::Work {
+  std::vector<ArtEntry> entries;
+  double density = 1;
+  std::vector<std::shared_ptr<ArtRaster>> rasters;
+  std::function<void(const std::string&)> report;
   std::mutex mutex;
   std::condition_variable changed;
   size_t next = 0;  ///< the next entry in manifest order
   bool released = false;  ///< whether the entries after the first may be rasterised
-  bool stopping = false;
+  bool stopping = false;  ///< the art has gone: nothing more is rasterised or reported
 };
 
 ArtImage::ArtImage(const ArtEntry& entry, std::shared_ptr<ArtRaster> raster,
@@ -142,8 +147,10 @@ SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::str
 ArtRasters::ArtRasters(const std::vector<ArtEntry>& entries, double density,
                        std::vector<std::string>* errors,
                        std::function<void(const std::string&)> report)
-    : entries_(entries), density_(density), queue_(std::make_unique<Queue>()),
-      report_(std::move(report)) {
+    : work_(std::make_shared<Work>()) {
+  work_->entries = entries;
+  work_->density = density;
+  work_->report = std::move(report);
   for (const ArtEntry& entry : entries) {
     auto raster = std::make_shared<ArtRaster>();
     std::string error;
@@ -153,80 +160,87 @@ ArtRasters::ArtRasters(const std::vector<ArtEntry>& entries, double density,
       raster->claimed = raster->done = true;
       if (errors) errors->push_back(error);
     }
-    rasters_.push_back(raster);
+    work_->rasters.push_back(raster);
   }
-  worker_ = std::thread([this] { run(); });
+  std::thread([work = work_] { run(*work); }).detach();
 }
 
 ArtRasters::~ArtRasters() {
   {
-    std::lock_guard lock(queue_->mutex);
-    queue_->stopping = true;
+    std::lock_guard lock(work_->mutex);
+    work_->stopping = true;
   }
-  queue_->changed.notify_all();
-  worker_.join();
+  work_->changed.notify_all();
 }
 
-void ArtRasters::run() {
+const std::vector<ArtEntry>& ArtRasters::entries() const { return work_->entries; }
+
+const std::shared_ptr<ArtRaster>& ArtRasters::raster(size_t i) const { return work_->rasters[i]; }
+
+void ArtRasters::run(Work& work) {
   for (;;) {
     size_t i = 0;
     {
-      std::unique_lock lock(queue_->mutex);
+      std::unique_lock lock(work.mutex);
       // The first entry goes at once, the others once released; those that a caller took
       // meanwhile are passed over.
-      queue_->changed.wait(lock, [&] {
-        while (queue_->next < rasters_.size() && rasters_[queue_->next]->claimed) ++queue_->next;
-        return queue_->next == 0 || queue_->released || queue_->stopping ||
-               queue_->next == rasters_.size();
+      work.changed.wait(lock, [&] {
+        while (work.next < work.rasters.size() && work.rasters[work.next]->claimed) ++work.next;
+        return work.next == 0 || work.released || work.stopping ||
+               work.next == work.rasters.size();
       });
-      if (queue_->stopping || queue_->next == rasters_.size()) return;
-      i = queue_->next;
-      rasters_[i]->claimed = true;
+      if (work.stopping || work.next == work.rasters.size()) return;
+      i = work.next;
+      work.rasters[i]->claimed = true;
     }
-    rasterise(i);
+    rasterise(work, i);
   }
 }
 
-void ArtRasters::rasterise(size_t i) const {
+void ArtRasters::rasterise(Work& work, size_t i) {
   std::string error;
-  SDL_Surface* strip = rasteriseSvg(entries_[i], rasters_[i]->svg, &error, density_);
-  if (!strip && report_) report_(error);
+  SDL_Surface* strip = rasteriseSvg(work.entries[i], work.rasters[i]->svg, &error, work.density);
   {
-    std::lock_guard lock(queue_->mutex);
-    rasters_[i]->strip = strip;
-    rasters_[i]->density = density_;
-    rasters_[i]->built = strip != nullptr;
-    rasters_[i]->done = true;
+    std::lock_guard lock(work.mutex);
+    ArtRaster& raster = *work.rasters[i];
+    raster.strip = strip;
+    raster.density = work.density;
+    raster.built = strip != nullptr;
+    raster.done = true;
+    // Under the lock, so that the art cannot go while the failure is told.
+    if (!strip && work.report && !work.stopping) work.report(error);
   }
-  queue_->changed.notify_all();
+  work.changed.notify_all();
 }
 
 bool ArtRasters::wait(size_t i) const {
-  std::unique_lock lock(queue_->mutex);
-  if (!rasters_[i]->claimed) {
+  std::unique_lock lock(work_->mutex);
+  ArtRaster& raster = *work_->rasters[i];
+  if (!raster.claimed) {
     // Asked for before its turn: rasterised here and now rather than after the others.
-    rasters_[i]->claimed = true;
+    raster.claimed = true;
     lock.unlock();
-    rasterise(i);
+    rasterise(*work_, i);
     lock.lock();
   }
-  queue_->changed.wait(lock, [&] { return rasters_[i]->done; });
-  return rasters_[i]->built;
+  work_->changed.wait(lock, [&] { return raster.done; });
+  return raster.built;
 }
 
 void ArtRasters::releaseRest() {
   {
-    std::lock_guard lock(queue_->mutex);
-    queue_->released = true;
+    std::lock_guard lock(work_->mutex);
+    work_->released = true;
   }
-  queue_->changed.notify_all();
+  work_->changed.notify_all();
 }
 
 void ArtRasters::finish() {
   releaseRest();
-  std::unique_lock lock(queue_->mutex);
-  queue_->changed.wait(lock, [&] {
-    return std::all_of(rasters_.begin(), rasters_.end(), [](const auto& r) { return r->done; });
+  std::unique_lock lock(work_->mutex);
+  work_->changed.wait(lock, [&] {
+    return std::all_of(work_->rasters.begin(), work_->rasters.end(),
+                       [](const auto& r) { return r->done; });
   });
 }
 

@@ -6,7 +6,6 @@
 #include <optional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/art_entry.h"
@@ -58,9 +57,9 @@ class ArtRasters {
   ArtRasters(const ArtRasters&) = delete;
   ArtRasters& operator=(const ArtRasters&) = delete;
 
-  const std::vector<ArtEntry>& entries() const { return entries_; }
+  const std::vector<ArtEntry>& entries() const;
   /// Entry i's strip, handed over once done; the image that draws it takes it.
-  const std::shared_ptr<ArtRaster>& raster(size_t i) const { return rasters_[i]; }
+  const std::shared_ptr<ArtRaster>& raster(size_t i) const;
   /// Waits until entry i is rasterised (or has failed); whether it was built.
   bool wait(size_t i) const;
   /// Lets the entries after the first be rasterised.
@@ -69,16 +68,13 @@ class ArtRasters {
   void finish();
 
  private:
-  struct Queue;
-  void run();
-  void rasterise(size_t i) const;
+  /// What the rasterising thread works on. The thread holds it too, so that the art may go
+  /// while an SVG is being rasterised: the app's end waits for no raster.
+  struct Work;
+  static void run(Work& work);
+  static void rasterise(Work& work, size_t i);
 
-  std::vector<ArtEntry> entries_;
-  const double density_;
-  std::vector<std::shared_ptr<ArtRaster>> rasters_;
-  std::unique_ptr<Queue> queue_;
-  std::function<void(const std::string&)> report_;
-  std::thread worker_;
+  std::shared_ptr<Work> work_;
 };
 
 /// The app's art: every entry of the manifests, its SVG rasterised at its strip size times the

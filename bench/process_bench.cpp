@@ -1,9 +1,13 @@
-#include "window_bench.h"
+#include "process_bench.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +102,48 @@ void windowStill(const std::string& arm, const std::string& screen, const test::
   std::printf("%s\tapp_cpu_ms_per_s\t%.3f\n", arm.c_str(), (app1 - app0) / seconds);
   std::printf("%s\txserver_cpu_ms_per_s\t%.3f\n", arm.c_str(), (x1 - x0) / seconds);
   std::printf("%s\tran_whole\t%d\n", arm.c_str(), running ? 1 : 0);
+  std::fflush(stdout);
+}
+
+namespace {
+
+/// One run of three frames: the ms from the end of frame 2's picture, read through a pipe, to
+/// the app's exit.
+double endOfOneRun(const test::FeedServer& demo, const std::filesystem::path& dir) {
+  const std::filesystem::path fifo = dir / "last.png";
+  std::filesystem::remove(fifo);
+  ::mkfifo(fifo.c_str(), 0600);
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const pid_t app = spawn({appBinary(), "--headless", "--server", demo.base(), "--storage",
+                           (dir / "storage").string(), "--frames", "3", "--screenshot",
+                           "2:" + fifo.string()},
+                          "");
+  pollfd p{fd, POLLIN, 0};
+  char buf[4096];
+  bool writer = false;
+  for (;;) {
+    if (::poll(&p, 1, 10000) != 1) break;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) writer = true;
+    if (n == 0 && writer) break;  // the picture is whole
+    if (n <= 0) std::this_thread::sleep_for(100us);  // no writer yet
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(app, &status, 0);
+  ::close(fd);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+void runEnd(const std::string& arm, const test::FeedServer& demo) {
+  test::TempDir dir;
+  std::vector<double> runs;
+  for (int i = 0; i < 9; ++i) runs.push_back(endOfOneRun(demo, dir.path()));
+  std::sort(runs.begin(), runs.end());
+  std::printf("%s\tlast_frame_to_exit_ms\t%.3f\n", arm.c_str(), runs[runs.size() / 2]);
+  std::printf("%s\tlast_frame_to_exit_max_ms\t%.3f\n", arm.c_str(), runs.back());
   std::fflush(stdout);
 }
 

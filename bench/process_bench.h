@@ -1,0 +1,18 @@
+#pragma once
+// The benchmark's arms that run the app as its own process: in a real window on an X display
+// of its own, present() included, and the end of a run.
+#include <string>
+
+#include "support/feed_server.h"
+
+namespace tc {
+
+/// The app in a 1366 x 768 window under Xvfb at real pace, standing still on `screen`: the
+/// CPU it takes a second, its own and the X server's, as "ARM<TAB>METRIC<TAB>VALUE" lines.
+void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo);
+
+/// From the end of a headless run's last frame (its screenshot written) to the end of the
+/// process, at real pace, while the art after the splash is still being rasterised.
+void runEnd(const std::string& arm, const test::FeedServer& demo);
+
+}  // namespace tc
