@@ -525,52 +525,6 @@ void largeReply(const std::string& arm) {
 }
 
 /// The app binary beside this one.
-std::string appBinary() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvik-clima")
-      .string();
-}
-
-/// From fork and exec of the headless app to its first frame: the screenshot of frame 0,
-/// written into a pipe as soon as the frame is drawn.
-double execToFirstFrame(const test::FeedServer& server, const std::filesystem::path& dir) {
-  const std::filesystem::path fifo = dir / "frame0.png";
-  std::filesystem::remove(fifo);
-  mkfifo(fifo.c_str(), 0600);
-  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  const std::string binary = appBinary(), url = server.base(), shot = "0:" + fifo.string(),
-                    storage = (dir / "storage").string();
-  const auto t0 = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl(binary.c_str(), binary.c_str(), "--headless", "--server", url.c_str(), "--storage",
-            storage.c_str(), "--frames", "1", "--screenshot", shot.c_str(), nullptr);
-    ::_exit(127);
-  }
-  double ms = -1;
-  pollfd p{fd, POLLIN, 0};
-  char c;
-  while (::poll(&p, 1, 10000) == 1) {
-    if (::read(fd, &c, 1) == 1) {
-      ms = msSince(t0);
-      break;
-    }
-    if (p.revents & POLLHUP) ::usleep(100);  // no writer yet
-  }
-  while (::read(fd, &c, 1) != 0) ::poll(&p, 1, 100);  // the rest of the picture
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(fd);
-  return ms;
-}
-
-void start(const std::string& arm, const test::FeedServer& server) {
-  test::TempDir dir;
-  std::vector<double> runs;
-  for (int i = 0; i < 9; ++i) runs.push_back(execToFirstFrame(server, dir.path()));
-  report(arm, "first_frame_ms", median(runs));
-  report(arm, "first_frame_min_ms", *std::min_element(runs.begin(), runs.end()));
-}
-
 // ---- The arms ----
 
 using Arm = std::function<void(const std::string& name, const test::FeedServer& demo)>;

@@ -67,9 +67,56 @@ double cpuMs(pid_t pid) {
   return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-std::string appBinary() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvik-clima")
-      .string();
+std::string besideBench(const std::string& name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+std::string appBinary() { return besideBench("tarvik-clima"); }
+
+/// Starts `argv` with FILE in place of "{}" in its arguments, FILE a pipe that it writes a
+/// picture into: the ms from the start to the first byte and to the end of the picture, and
+/// from there to the end of the process.
+struct PictureRun {
+  double firstByteMs = -1, pictureMs = -1, exitMs = -1;
+};
+PictureRun runWithPicture(std::vector<std::string> argv, const std::filesystem::path& dir) {
+  const std::filesystem::path fifo = dir / "picture.png";
+  std::filesystem::remove(fifo);
+  ::mkfifo(fifo.c_str(), 0600);
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  for (std::string& a : argv)
+    if (auto at = a.find("{}"); at != std::string::npos) a.replace(at, 2, fifo.string());
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  PictureRun run;
+  const auto t0 = Clock::now();
+  const pid_t pid = spawn(argv, "");
+  pollfd p{fd, POLLIN, 0};
+  char buf[4096];
+  while (::poll(&p, 1, 10000) == 1) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0 && run.firstByteMs < 0) run.firstByteMs = ms(t0);
+    if (n == 0 && run.firstByteMs >= 0) break;  // the writer is done
+    if (n <= 0) std::this_thread::sleep_for(100us);  // no writer yet
+  }
+  run.pictureMs = ms(t0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.exitMs = ms(t0) - run.pictureMs;
+  ::close(fd);
+  return run;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void report(const std::string& arm, const char* metric, double value) {
+  std::printf("%s\t%s\t%.3f\n", arm.c_str(), metric, value);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -99,52 +146,37 @@ void windowStill(const std::string& arm, const std::string& screen, const test::
   const bool running = ::waitpid(app, &status, WNOHANG) == 0;
   stop(app);
   stop(x);
-  std::printf("%s\tapp_cpu_ms_per_s\t%.3f\n", arm.c_str(), (app1 - app0) / seconds);
-  std::printf("%s\txserver_cpu_ms_per_s\t%.3f\n", arm.c_str(), (x1 - x0) / seconds);
-  std::printf("%s\tran_whole\t%d\n", arm.c_str(), running ? 1 : 0);
-  std::fflush(stdout);
+  report(arm, "app_cpu_ms_per_s", (app1 - app0) / seconds);
+  report(arm, "xserver_cpu_ms_per_s", (x1 - x0) / seconds);
+  report(arm, "ran_whole", running ? 1 : 0);
 }
 
-namespace {
-
-/// One run of three frames: the ms from the end of frame 2's picture, read through a pipe, to
-/// the app's exit.
-double endOfOneRun(const test::FeedServer& demo, const std::filesystem::path& dir) {
-  const std::filesystem::path fifo = dir / "last.png";
-  std::filesystem::remove(fifo);
-  ::mkfifo(fifo.c_str(), 0600);
-  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  const pid_t app = spawn({appBinary(), "--headless", "--server", demo.base(), "--storage",
-                           (dir / "storage").string(), "--frames", "3", "--screenshot",
-                           "2:" + fifo.string()},
-                          "");
-  pollfd p{fd, POLLIN, 0};
-  char buf[4096];
-  bool writer = false;
-  for (;;) {
-    if (::poll(&p, 1, 10000) != 1) break;
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) writer = true;
-    if (n == 0 && writer) break;  // the picture is whole
-    if (n <= 0) std::this_thread::sleep_for(100us);  // no writer yet
+void start(const std::string& arm, const test::FeedServer& demo) {
+  test::TempDir dir;
+  const std::vector<std::string> app = {appBinary(), "--headless", "--server", demo.base(),
+                                        "--storage", (dir.path() / "storage").string(),
+                                        "--frames", "1", "--screenshot", "0:{}"};
+  std::vector<double> runs, floors;
+  for (int i = 0; i < 9; ++i) {  // in turn, so that both see the same machine
+    runs.push_back(runWithPicture(app, dir.path()).firstByteMs);
+    floors.push_back(runWithPicture({besideBench("empty_frame"), "{}"}, dir.path()).firstByteMs);
   }
-  const auto t0 = std::chrono::steady_clock::now();
-  int status = 0;
-  ::waitpid(app, &status, 0);
-  ::close(fd);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  report(arm, "first_frame_ms", median(runs));
+  report(arm, "first_frame_min_ms", *std::min_element(runs.begin(), runs.end()));
+  report(arm, "empty_sdl_frame_ms", median(floors));
+  report(arm, "ratio", median(runs) / median(floors));
 }
-
-}  // namespace
 
 void runEnd(const std::string& arm, const test::FeedServer& demo) {
   test::TempDir dir;
+  // At real pace three frames: the art after the splash is still being rasterised.
+  const std::vector<std::string> app = {appBinary(), "--headless", "--server", demo.base(),
+                                        "--storage", (dir.path() / "storage").string(),
+                                        "--frames", "3", "--screenshot", "2:{}"};
   std::vector<double> runs;
-  for (int i = 0; i < 9; ++i) runs.push_back(endOfOneRun(demo, dir.path()));
-  std::sort(runs.begin(), runs.end());
-  std::printf("%s\tlast_frame_to_exit_ms\t%.3f\n", arm.c_str(), runs[runs.size() / 2]);
-  std::printf("%s\tlast_frame_to_exit_max_ms\t%.3f\n", arm.c_str(), runs.back());
-  std::fflush(stdout);
+  for (int i = 0; i < 9; ++i) runs.push_back(runWithPicture(app, dir.path()).exitMs);
+  report(arm, "last_frame_to_exit_ms", median(runs));
+  report(arm, "last_frame_to_exit_max_ms", *std::max_element(runs.begin(), runs.end()));
 }
 
 }  // namespace tc

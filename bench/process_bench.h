@@ -11,6 +11,11 @@ namespace tc {
 /// CPU it takes a second, its own and the X server's, as "ARM<TAB>METRIC<TAB>VALUE" lines.
 void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo);
 
+/// From exec of the headless app to its first frame (the first byte of its picture, written
+/// into a pipe as soon as the frame is drawn), against a program that opens the same renderer
+/// and draws one frame: median and fastest of nine, in turn.
+void start(const std::string& arm, const test::FeedServer& demo);
+
 /// From the end of a headless run's last frame (its screenshot written) to the end of the
 /// process, at real pace, while the art after the splash is still being rasterised.
 void runEnd(const std::string& arm, const test::FeedServer& demo);

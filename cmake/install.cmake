@@ -4,6 +4,9 @@ set(TC_APP_ID org.tarvikclima.clima)
 install(TARGETS tarvik-clima RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TC_ART_DIR}/ DESTINATION ${TC_ART_INSTALL_DIR}
         FILES_MATCHING PATTERN "manifest.txt" PATTERN "*.svg")
+if(TC_SPLASH_STRIP)  # the splash rasterised by the build
+  install(FILES ${TC_SPLASH_STRIP} DESTINATION ${TC_ART_INSTALL_DIR}/feed)
+endif()
 install(FILES data/${TC_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/${TC_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml

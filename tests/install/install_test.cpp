@@ -60,12 +60,14 @@ TEST_F(Installed, PutsEveryFileInPlace) {
     EXPECT_TRUE(fs::is_regular_file(share() / relative)) << relative;
   EXPECT_EQ(test::pngSize((share() / ("icons/hicolor/48x48/apps/" + kAppId + ".png")).string()),
             std::make_pair(48, 48));
-  // Only what the app reads at run time: no art generators.
+  // Only what the app reads at run time: no art generators. The splash comes rasterised.
   for (const auto& f : fs::recursive_directory_iterator(share() / "tarvik-clima/art")) {
     if (!f.is_regular_file()) continue;
-    EXPECT_TRUE(f.path().extension() == ".svg" || f.path().filename() == "manifest.txt")
+    EXPECT_TRUE(f.path().extension() == ".svg" || f.path().filename() == "manifest.txt" ||
+                f.path().filename() == "fondo_inicio.svg.argb")
         << f.path();
   }
+  EXPECT_TRUE(fs::is_regular_file(share() / "tarvik-clima/art/feed/fondo_inicio.svg.argb"));
   const fs::path manText = root_->path() / "man.txt";
   ASSERT_EQ(sh("(gzip -dc '" + (share() / "man/man1/tarvik-clima.1.gz").string() + "' > '" +
                manText.string() + "')"),

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -116,14 +118,77 @@ std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error) {
   return isSvg ? svg : std::nullopt;
 }
 
-SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
-                          double density) {
+namespace {
+
+/// A strip's pixel size at `density`: its frames side by side.
+std::pair<int, int> stripSize(const ArtEntry& entry, double density) {
   const int frameWidth = std::max(1, static_cast<int>(std::lround(entry.frameWidth * density)));
   const int height = std::max(1, static_cast<int>(std::lround(entry.frameHeight * density)));
+  return {entry.frames * frameWidth, height};
+}
+
+/// The head of a prerendered strip's file, before its rows of ARGB8888 pixels.
+struct PrerenderedHead {
+  char magic[8] = {'T', 'C', 'S', 'T', 'R', 'I', 'P', '1'};
+  std::uint32_t width = 0, height = 0;
+  std::uint64_t svgHash = 0;  ///< of the SVG it was rasterised from
+};
+
+/// FNV-1a of the SVG's bytes: a strip made from another SVG is not taken for this one's.
+std::uint64_t svgHash(const std::string& svg) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : svg) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+std::string prerenderedPath(const ArtEntry& entry) {
+  return entry.folder + "/" + entry.file + ".argb";
+}
+
+bool writePrerendered(const std::string& file, const std::string& svg, SDL_Surface* strip,
+                      std::string* error) {
+  PrerenderedHead head;
+  head.width = static_cast<std::uint32_t>(strip->w);
+  head.height = static_cast<std::uint32_t>(strip->h);
+  head.svgHash = svgHash(svg);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(&head), sizeof head);
+  for (int y = 0; y < strip->h; ++y)
+    out.write(static_cast<const char*>(strip->pixels) + static_cast<size_t>(y) * strip->pitch,
+              static_cast<std::streamsize>(strip->w) * 4);
+  if (!out.flush()) *error = "cannot write " + file;
+  return static_cast<bool>(out);
+}
+
+SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
+                             const std::string& svg, double density) {
+  std::ifstream in(file, std::ios::binary);
+  PrerenderedHead head, want;
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return nullptr;
+  const auto [w, h] = stripSize(entry, density);
+  if (std::memcmp(head.magic, want.magic, sizeof head.magic) != 0 ||
+      head.width != static_cast<std::uint32_t>(w) || head.height != static_cast<std::uint32_t>(h) ||
+      head.svgHash != svgHash(svg))
+    return nullptr;
+  SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; strip && y < h; ++y)
+    if (!in.read(static_cast<char*>(strip->pixels) + static_cast<size_t>(y) * strip->pitch,
+                 static_cast<std::streamsize>(w) * 4)) {
+      SDL_FreeSurface(strip);
+      return nullptr;
+    }
+  return strip;
+}
+
+SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
+                          double density) {
+  const auto [width, height] = stripSize(entry, density);
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, entry.frames * frameWidth, height) : nullptr;
+  SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!strip || strip->w != entry.frames * frameWidth) {
+  if (!strip || strip->w != width) {
     *error = "art " + entry.name + ": cannot rasterise " + entry.folder + "/" + entry.file + ": " +
              IMG_GetError();
     if (strip) SDL_FreeSurface(strip);
@@ -199,7 +264,11 @@ void ArtRasters::run(Work& work) {
 
 void ArtRasters::rasterise(Work& work, size_t i) {
   std::string error;
-  SDL_Surface* strip = rasteriseSvg(work.entries[i], work.rasters[i]->svg, &error, work.density);
+  const ArtEntry& entry = work.entries[i];
+  const std::string& svg = work.rasters[i]->svg;
+  // The splash is rasterised when the app is built: the first frame waits for it.
+  SDL_Surface* strip = readPrerendered(prerenderedPath(entry), entry, svg, work.density);
+  if (!strip) strip = rasteriseSvg(entry, svg, &error, work.density);
   {
     std::lock_guard lock(work.mutex);
     ArtRaster& raster = *work.rasters[i];

@@ -113,6 +113,17 @@ std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error);
 SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
                           double density = 1);
 
+/// Where the entry's strip rasterised when the app was built is kept: next to its SVG.
+std::string prerenderedPath(const ArtEntry& entry);
+/// Writes `strip` (ARGB8888), rasterised from `svg`, as the entry's prerendered strip; false
+/// with `error` set when it cannot.
+bool writePrerendered(const std::string& file, const std::string& svg, SDL_Surface* strip,
+                      std::string* error);
+/// The prerendered strip in `file`, when it was rasterised from this very `svg` at
+/// `density`; null otherwise (no file, another SVG or size, or a short file).
+SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
+                             const std::string& svg, double density);
+
 /// The entry's SVG read and rasterised at the fonts' density, then its label drawn into every
 /// frame.
 SDL_Surface* rasteriseArt(const ArtEntry& entry, const SdlFonts& fonts, std::string* error);

@@ -220,8 +220,7 @@ bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
     visibleParts_.nextFrame();
   }
   waiting_ = false;
-  replay(rec.fill, rec.ops, rec.viewTop);
-  for (const DrawOp& op : rec.overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
+  replay(rec.fill, rec.ops, rec.overlay, rec.viewTop);
   drawnSincePresent_ = true;
   shown_.reset();
   if (waiting_) return true;  // drawn again once the rotated text shows
@@ -236,7 +235,7 @@ bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
 }
 
 void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
-                         double viewTop) {
+                         const std::vector<DrawOp>& overlay, double viewTop) {
   // Neither changes while a frame is drawn: read once for all its texts.
   float unused = 1;
   SDL_RenderGetScale(renderer_, &scale_, &unused);
@@ -247,6 +246,7 @@ void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<Dra
     SDL_RenderClear(renderer_);
   }
   for (const DrawOp& op : ops) std::visit([&](const auto& o) { drawOp(o, viewTop); }, op);
+  for (const DrawOp& op : overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
 }
 
 namespace {
@@ -515,7 +515,7 @@ bool SdlRenderer::savePng(const std::string& file, std::string* error) {
     // After a present the window's drawing buffer holds nothing certain: the frame shown is
     // drawn into it again.
     if (!drawnSincePresent_ && shown_) {
-      replay(shown_->fill, shown_->ops, shown_->viewTop);
+      replay(shown_->fill, shown_->ops, shown_->overlay, shown_->viewTop);
       drawnSincePresent_ = true;
     }
     int w = 0, h = 0;

@@ -101,8 +101,9 @@ class SdlRenderer {
   /// Whether `ops` are the ops `drawn` last and show the textures from `texture` on.
   bool sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops, double viewTop,
                std::vector<SDL_Texture*>::const_iterator& texture) const;
-  /// Clears to the fill, unless it is off, and draws the ops.
-  void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops, double viewTop);
+  /// Clears to the fill, unless it is off, and draws the ops, then the overlay.
+  void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
+              const std::vector<DrawOp>& overlay, double viewTop);
   /// SDL's window events that leave the window's picture to be drawn again.
   static int watchWindow(void* self, SDL_Event* e);
   /// The texture an image op copies, null when it does not reach the display or has none.
