@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "offscreen.h"
@@ -695,6 +699,41 @@ TEST(SdlRenderer, AFrameLikeTheOneShownIsNotDrawnAgain) {
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, 2000);
   EXPECT_FALSE(frame({10, kYellow, true}));
+}
+
+// The splash rasterised when the app is built is read back with the pixels that rasterising
+// its SVG gives; a strip made from another SVG, at another density or cut short is not taken.
+TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgAndSize) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  std::vector<std::string> errors;
+  std::vector<ArtEntry> entries = loadManifests(TC_ART_DIR, &errors);
+  auto splash = std::find_if(entries.begin(), entries.end(),
+                             [](const ArtEntry& e) { return e.name == "fondo_inicio"; });
+  ASSERT_NE(splash, entries.end());
+  std::string error;
+  const std::optional<std::string> svg = readSvg(*splash, &error);
+  ASSERT_TRUE(svg) << error;
+  SDL_Surface* strip = rasteriseSvg(*splash, *svg, &error, 1);
+  ASSERT_NE(strip, nullptr) << error;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tc-prerendered-" + std::to_string(getpid()));
+  ASSERT_TRUE(writePrerendered(file.string(), *svg, strip, &error)) << error;
+  SDL_Surface* read = readPrerendered(file.string(), *splash, *svg, 1);
+  ASSERT_NE(read, nullptr);
+  bool same = read->w == strip->w && read->h == strip->h;
+  for (int y = 0; same && y < strip->h; ++y)
+    same = std::memcmp(static_cast<Uint8*>(read->pixels) + y * read->pitch,
+                       static_cast<Uint8*>(strip->pixels) + y * strip->pitch,
+                       static_cast<size_t>(strip->w) * 4) == 0;
+  EXPECT_TRUE(same);
+  SDL_FreeSurface(read);
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg + " ", 1), nullptr) << "another SVG";
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 2), nullptr) << "another density";
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 1), nullptr) << "cut short";
+  std::filesystem::remove(file);
+  SDL_FreeSurface(strip);
 }
 
 }  // namespace
