@@ -1,6 +1,7 @@
 // Fuzzes the publisher's check over a feed as it comes from the network: besides the
 // sanitizers' checks, every diagnostic must point into the feed (a line that exists, a
-// column from 1) or at the whole feed and print without control characters, and every
+// column from 1) or at the whole feed, name its rule and print without control characters,
+// and every
 // picture it lists must stand on a line.
 #include <algorithm>
 #include <cstddef>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const tc::Diagnostic& d : tc::checkFeed(feed)) {
     if (d.line < 0 || d.line > lines || (d.line > 0 && d.column < 1)) std::abort();
     const std::string shown = tc::formatDiagnostic("f", d);
-    if (d.message.empty() || std::any_of(shown.begin(), shown.end(), [](char c) {
+    if (d.message.empty() || d.rule.empty() || std::any_of(shown.begin(), shown.end(), [](char c) {
           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
         }))
       std::abort();

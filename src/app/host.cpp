@@ -13,7 +13,6 @@
 #include "app/screens.h"
 #include "app/server_check.h"
 #include "app/session.h"
-#include "check/check_command.h"
 #include "feed/app_state.h"
 #include "feed/startup.h"
 #include "platform/ca_file.h"
@@ -116,14 +115,9 @@ int runApp(const CommandLine& commandLine, const std::string& version) {
     if (const Status ca = checkCaFile(*o.caFile); !ca) return fail(kUsageError, ca.error());
     trustCaFile(*o.caFile);  // every request of the run, the feed's and the pictures'
   }
-  if (!o.checkFiles.empty()) {
-    int status = 0;  // the worst file's
-    for (const std::string& file : o.checkFiles)
-      status = std::max(status, checkFeedFile(file, o.werror, std::cout));
-    return status;
-  }
+  if (!o.checkFiles.empty()) return checkFiles(o);
   catchStopSignals();  // every mode from here on waits on the network or the display
-  if (o.checkServer) return checkServer(o.server, o.werror, std::cout);
+  if (o.checkServer) return checkServer(o.server, checkOutput(o), std::cout);
   Plan plan{commandLine.options, {}, {}};
   if (std::string error = checkPlan(plan); !error.empty()) return fail(kUsageError, error);
   return run(plan);

@@ -99,7 +99,7 @@ int runPreview(App& app, PreviewHost& host, const FileStorage& dir) {
   }
   std::vector<Diagnostic> diagnostics;
   if (feed) diagnostics = checkFeed(*feed);
-  else diagnostics.push_back({Severity::error, 0, 0, "no feed arrived from the server", ""});
+  else diagnostics.push_back({Severity::error, 0, 0, "no feed arrived from the server", "", "no-feed"});
   const std::string index = folder + "/index.html";
   std::ofstream page(index, std::ios::binary | std::ios::trunc);
   if (!(page << previewPage(shots, diagnostics, kLocalCopy)) || !page.flush())

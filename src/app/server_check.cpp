@@ -1,16 +1,22 @@
 #include "app/server_check.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <mutex>
 
 #include "app/plan.h"
+#include "check/check_command.h"
 #include "check/feed_check.h"
 #include "feed/startup.h"
 #include "platform/diagnostics.h"
 #include "platform/net/curl_picture_fetch.h"
 #include "platform/net/http_client.h"
 #include "platform/net/remote_pictures.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/libraries.h"
 #include "platform/stop_signal.h"
 
 namespace tc {
@@ -46,9 +52,34 @@ std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture
   return refused;
 }
 
+/// The app's fonts, to measure where the news text wraps; null when they cannot be opened,
+/// and then that is not checked. `sdl` must outlive them.
+std::unique_ptr<SdlFonts> measuringFonts(const SdlLibraries& sdl) {
+  if (!sdl.ok()) return nullptr;
+  Result<std::unique_ptr<SdlFonts>> fonts = SdlFonts::open();
+  return fonts ? std::move(*fonts) : nullptr;
+}
+
+/// Whether standard output is a terminal that takes colour: not a pipe, and no NO_COLOR.
+bool colourTerminal() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return ::isatty(STDOUT_FILENO) && !(noColour && *noColour);
+}
+
 }  // namespace
 
-int checkServer(const std::string& server, bool werror, std::ostream& out) {
+CheckOutput checkOutput(const Options& o) {
+  return {o.format, o.ignore, o.quiet, o.werror, colourTerminal()};
+}
+
+int checkFiles(const Options& o) {
+  const SdlLibraries sdl(SdlVideo::headless);
+  const std::unique_ptr<SdlFonts> fonts = measuringFonts(sdl);
+  const CheckRun run{o.checkFiles, o.server, checkOutput(o), fonts.get()};
+  return checkFeedFiles(run, std::cin, std::cout);
+}
+
+int checkServer(const std::string& server, const CheckOutput& output, std::ostream& out) {
   const std::string url = feedUrl(server);
   const std::optional<std::string> feed = fetchFeed(url);
   if (stopSignal()) return stopStatus();
@@ -56,7 +87,9 @@ int checkServer(const std::string& server, bool werror, std::ostream& out) {
     reportProblem("cannot fetch the feed " + url);
     return 1;
   }
-  std::vector<Diagnostic> diagnostics = checkFeed(*feed);
+  const SdlLibraries sdl(SdlVideo::headless);
+  const std::unique_ptr<SdlFonts> fonts = measuringFonts(sdl);
+  std::vector<Diagnostic> diagnostics = checkFeed(*feed, fonts.get());
   const std::vector<FeedPicture> pictures = feedPictures(*feed);
   const std::map<std::string, std::string> refused = refusedPictures(pictures);
   if (stopSignal()) return stopStatus();
@@ -64,8 +97,10 @@ int checkServer(const std::string& server, bool werror, std::ostream& out) {
     if (auto it = refused.find(p.link); it != refused.end())
       diagnostics.push_back(pictureNotShown(p, it->second));
   sortDiagnostics(diagnostics);
-  for (const Diagnostic& d : diagnostics) out << formatDiagnostic(url, d) << "\n";
-  return checkStatus(diagnostics, werror);
+  filterDiagnostics(diagnostics, output);
+  const int status = checkStatus(diagnostics, output.werror);
+  writeCheckReport({{url, std::move(diagnostics)}}, output, out);
+  return status;
 }
 
 }  // namespace tc

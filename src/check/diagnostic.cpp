@@ -7,8 +7,6 @@
 
 namespace tc {
 
-namespace {
-
 const char* severityName(Severity s) {
   switch (s) {
     case Severity::note: return "note";
@@ -18,12 +16,11 @@ const char* severityName(Severity s) {
   return "";
 }
 
-}  // namespace
-
 std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
   std::string line(file);
   if (d.line > 0) line += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
   line += ": " + std::string(severityName(d.severity)) + ": " + d.message;
+  if (!d.rule.empty()) line += " [" + d.rule + "]";
   // Names and codes from the feed stand in messages too: none may move a terminal's cursor.
   return terminalSafe(line);
 }

@@ -5,6 +5,7 @@
 #include "check/feed_facts.h"
 #include "feed/feed_parse.h"
 #include "feed/image_sections.h"
+#include "platform/budgets.h"
 #include "platform/picture_link.h"
 #include "platform/utf8.h"
 
@@ -12,33 +13,60 @@ namespace tc {
 
 namespace {
 
-/// Lines that are not all UTF-8, and what the app makes of them.
-void checkEncoding(const FeedFacts& f, Report& r) {
-  for (const IniLine& line : f.lines) {
-    const size_t valid = utf8::validPrefix(line.raw);
-    if (valid == line.raw.size()) continue;
-    const size_t column = 1 + utf8::count(std::string_view(line.raw).substr(0, valid));
-    r.at(Severity::warning, line, static_cast<int>(column),
-         "not UTF-8: the app reads the bytes that are not UTF-8 as Windows-1252, and the line "
-         "as " + quoted(line.text));
-  }
+/// Of each rule, how many diagnostics are listed before the rest are only counted.
+constexpr size_t kListedPerRule = 100;
+
+/// Whether the feed was saved as UTF-16: a byte-order mark of it, or a first character that
+/// is ASCII with a NUL byte beside it.
+bool utf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
+/// What stops the app from reading the feed at all; "" when it reads it.
+std::string unreadable(std::string_view bytes) {
+  if (bytes.size() > kMaxBodyBytes)
+    return "the feed holds more than " + std::to_string(kMaxBodyBytes >> 20) +
+           " MiB, the most the app takes: it refuses the download, shows the data reminder "
+           "and reads nothing of it";
+  if (bytes == "null")
+    return "the feed is \"null\": the app takes it for a failed download and reads nothing "
+           "of it";
+  if (utf16(bytes))
+    return "the file is UTF-16: the app reads UTF-8 and finds no section in it (save it as "
+           "UTF-8)";
+  return "";
 }
 
 }  // namespace
 
-FeedFacts::FeedFacts(std::string_view bytes) {
-  ini.load(bytes, &lines);
+FeedFacts::FeedFacts(std::string_view bytes) : bytes_(bytes) {
+  ini.load(bytes);
   ini.recordLookups(&lookups);
   model = parseFeed(ini);
   ini.recordLookups(nullptr);
-  for (const IniLine& l : lines)
-    if (l.kind == IniLine::Kind::key && l.kept) kept_.emplace(Name{l.section, l.key}, &l);
   for (const IniLookup& k : lookups) read_.emplace(k.section, k.key);
+  eachLine([this](const IniLine& l) {
+    if (l.kind == IniLine::Kind::section) sections_.insert(l.section);
+    if (l.kind != IniLine::Kind::key || !l.kept) return;
+    keptLines_.emplace(Name{l.section, l.key}, l.number);
+    if (read(l.section, l.key)) kept_.emplace(Name{l.section, l.key}, l);
+  });
+}
+
+void FeedFacts::eachLine(const std::function<void(const IniLine&)>& each) const {
+  IniReader walker;
+  walker.load(bytes_, [&](IniLine&& line) { each(line); });
 }
 
 const IniLine* FeedFacts::kept(std::string_view section, std::string_view key) const {
   const auto it = kept_.find(Name{section, key});
-  return it == kept_.end() ? nullptr : it->second;
+  return it == kept_.end() ? nullptr : &it->second;
+}
+
+int FeedFacts::keptLine(std::string_view section, std::string_view key) const {
+  const auto it = keptLines_.find(Name{section, key});
+  return it == keptLines_.end() ? 0 : it->second;
 }
 
 bool FeedFacts::read(std::string_view section, std::string_view key) const {
@@ -59,47 +87,62 @@ std::string screenOf(std::string_view section, std::string_view key) {
   return "";
 }
 
-void Report::at(Severity s, const IniLine& line, int column, const std::string& message) {
+void Report::at(Severity s, const char* rule, const IniLine& line, int column,
+                const std::string& message) {
   const bool key = line.kind == IniLine::Kind::key && line.inSection;
   const std::string where = key ? "[" + line.section + "] " + line.key + ": " : "";
-  diagnostics_.push_back({s, line.number, column, where + message,
-                          key ? screenOf(line.section, line.key) : ""});
+  add({s, line.number, column, where + message, key ? screenOf(line.section, line.key) : "",
+       rule});
 }
 
-void Report::atFile(Severity s, const std::string& message) {
-  diagnostics_.push_back({s, 0, 0, message, ""});
+void Report::atFile(Severity s, const char* rule, const std::string& message) {
+  add({s, 0, 0, message, "", rule});
+}
+
+void Report::add(Diagnostic d) {
+  if (listed_[d.rule]++ < kListedPerRule) {
+    diagnostics_.push_back(std::move(d));
+    return;
+  }
+  Unlisted& u = unlisted_[d.rule];
+  u.severity = std::max(u.severity, d.severity);
+  ++u.count;
 }
 
 std::vector<Diagnostic> Report::take() {
+  for (const auto& [rule, u] : unlisted_)
+    diagnostics_.push_back({u.severity, 0, 0,
+                            std::to_string(u.count) + " more like the " +
+                                std::to_string(kListedPerRule) + " listed, not listed",
+                            "", rule});
+  unlisted_.clear();
   sortDiagnostics(diagnostics_);
   return std::move(diagnostics_);
 }
 
-std::vector<Diagnostic> checkFeed(std::string_view bytes) {
+std::vector<Diagnostic> checkFeed(std::string_view bytes, const FontMetrics* fonts) {
   Report report;
-  if (bytes == "null") {
-    // The app takes such a body for a failed reply: it shows the reminder and reads nothing.
-    report.atFile(Severity::error,
-                  "the feed is \"null\": the app takes it for a failed download and reads "
-                  "nothing of it");
+  if (const std::string why = unreadable(bytes); !why.empty()) {
+    report.atFile(Severity::error, "feed-unreadable", why);
     return report.take();
   }
   FeedFacts f(bytes);
-  checkEncoding(f, report);
-  checkStructure(f, report);
+  checkLines(f, report);
   checkValues(f, report);
-  checkNews(f, report);
+  checkNews(f, fonts, report);
   return report.take();
 }
 
 std::vector<FeedPicture> feedPictures(std::string_view bytes) {
+  if (!unreadable(bytes).empty()) return {};
   const FeedFacts f(bytes);
   std::vector<FeedPicture> out;
   const auto add = [&](const std::string& section, const std::string& key, std::string name) {
     const IniLine* l = f.kept(section, key);
     if (!l || l->value.empty() || !loaderTakesLink(l->value)) return;
     out.push_back({l->value, std::move(name),
-                   {Severity::error, l->number, l->valueColumn, "", screenOf(section, key)},
+                   {Severity::error, l->number, l->valueColumn, "", screenOf(section, key),
+                    "picture-not-shown"},
                    "[" + section + "] " + key});
   };
   add("SYS", "link1", "ban1");

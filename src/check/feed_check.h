@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "check/diagnostic.h"
+#include "platform/draw.h"
 
 namespace tc {
 
 /// Reads `bytes` with the app's own INI reader and feed parse, as the app reads a reply body,
 /// and reports what the app will make of it that the publisher probably did not mean: keys it
 /// never reads, values it reads as 0 or cannot use, codes that select nothing, links it
-/// refuses, news lines whose markup eats text, lines it decodes differently. In line order.
-std::vector<Diagnostic> checkFeed(std::string_view bytes);
+/// refuses, news lines whose markup eats text, lines it decodes differently. With `fonts`,
+/// the app's fonts, also news text that its wrapping runs into the next line or out of
+/// sight. In line order.
+std::vector<Diagnostic> checkFeed(std::string_view bytes, const FontMetrics* fonts = nullptr);
 
 /// A picture link of a feed that the app's loader takes, and the key it stands at.
 struct FeedPicture {

@@ -1,6 +1,9 @@
 // News lines whose markup does what the publisher probably did not mean: prefixes that eat
 // characters, codes that select nothing, hidden lines, text below the furthest scroll.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 #include "check/feed_facts.h"
 #include "feed/image_sections.h"
@@ -67,37 +70,93 @@ std::string prefixProblem(const NewsLine& n) {
   }
 }
 
-void checkLine(const FeedFacts& f, const IniLine& line, int n, double& rowStep, Report& r) {
+/// Where a line's body text stands: its top, its bottom (that of its last wrapped line) and
+/// how many lines it is drawn as.
+struct BodyBand {
+  const IniLine* line = nullptr;
+  int n = 0;
+  double top = 0, bottom = 0;
+  size_t lines = 1;
+};
+
+/// The markup state that the check follows down the lines: the font and row step in force,
+/// and the body text drawn last.
+struct NewsWalk {
+  const FontMetrics* fonts = nullptr;
+  FontId font = FontId::font1;
+  double rowStep = kNewsRow;
+  std::optional<BodyBand> last;
+};
+
+/// The band of line n's body text `rest`, measured in the font in force when there are fonts.
+BodyBand bodyBand(const NewsWalk& w, const IniLine& line, int n, std::string_view rest) {
+  BodyBand b{&line, n, kNewsTop + w.rowStep * n, 0, 1};
+  if (!w.fonts) return b;
+  b.lines = std::max<size_t>(
+      1, layoutText(*w.fonts, w.font, rest, kNewsWrap.width, kNewsWrap.step).size());
+  b.bottom = b.top + kNewsWrap.step * static_cast<double>(b.lines - 1) +
+             w.fonts->lineHeight(w.font);
+  return b;
+}
+
+/// Body text that runs into the next body text below it, or past the furthest the screen
+/// scrolls.
+void checkBand(NewsWalk& w, const BodyBand& b, Report& r) {
+  if (w.last && w.last->lines > 1 && b.top >= w.last->top && b.top < w.last->bottom)
+    r.atValue(Severity::warning, "news-overlap", *w.last->line, 0,
+              "the text wraps to " + std::to_string(w.last->lines) + " lines, down to y " +
+                  numberText(std::round(w.last->bottom)) + ", and runs into the text of l" +
+                  std::to_string(b.n) + " at y " + numberText(b.top) +
+                  " (each line has a row of " + numberText(w.rowStep) +
+                  "): shorten it, or leave the lines below it empty");
+  w.last = b;
+  if (w.fonts && b.top < kNewsSeenBottom && b.bottom > kNewsSeenBottom)
+    r.atValue(Severity::warning, "news-below-scroll", *b.line, 0,
+              "the text runs down to y " + numberText(std::round(b.bottom)) +
+                  ", and the screen never shows more than y 0 to " +
+                  numberText(kNewsSeenBottom) + ": its end is never seen");
+}
+
+void checkLine(const FeedFacts& f, const IniLine& line, int n, NewsWalk& w, Report& r) {
   const std::string& text = f.model.arraynoticia[static_cast<size_t>(n)];
   const NewsLine news = readNewsLine(text);
-  if (news.font) rowStep = news.font->rowStep;
+  if (news.font) {
+    w.rowStep = news.font->rowStep;
+    w.font = news.font->font;
+  }
   if (news.prefix == "#") {
-    r.atValue(Severity::note, line, 0, "hidden: a line that begins with \"#\" shows nothing");
+    r.atValue(Severity::note, "news-hidden", line, 0,
+              "hidden: a line that begins with \"#\" shows nothing");
     return;
   }
   if (std::string p = prefixProblem(news); !p.empty())
-    r.atValue(Severity::warning, line, 0, p);
+    r.atValue(Severity::warning, "news-prefix", line, 0, p);
   if (news.font && !charAt(text, 2).empty() && charAt(text, 2) != " ")
-    r.atValue(Severity::warning, line, 2,
+    r.atValue(Severity::warning, "news-font-letter", line, 2,
               "\"" + std::string(charAt(text, 2)) + "\" is dropped with the font letter: put "
               "a blank after \"+" + news.selector + "\"");
   if (news.image)
     if (std::string p = missingPicture(f.model, *news.image); !p.empty())
-      r.atValue(Severity::warning, line, 0, p);
-  const double y = kNewsTop + rowStep * n;
-  if (news.showsBody() && !news.rest.empty() && y >= kNewsSeenBottom)
-    r.atValue(Severity::warning, line, static_cast<int>(news.cut),
-              "the text starts at y " + numberText(y) + ", and the screen never shows more "
-              "than y 0 to " + numberText(kNewsSeenBottom) + ": it is never seen");
+      r.atValue(Severity::warning, "news-picture", line, 0, p);
+  if (!news.showsBody() || news.rest.empty()) return;
+  const BodyBand band = bodyBand(w, line, n, news.rest);
+  if (band.top >= kNewsSeenBottom) {
+    r.atValue(Severity::warning, "news-below-scroll", line, static_cast<int>(news.cut),
+              "the text starts at y " + numberText(band.top) + ", and the screen never shows "
+              "more than y 0 to " + numberText(kNewsSeenBottom) + ": it is never seen");
+    return;
+  }
+  checkBand(w, band, r);
 }
 
 }  // namespace
 
-void checkNews(const FeedFacts& f, Report& r) {
-  double rowStep = kNewsRow;
+void checkNews(const FeedFacts& f, const FontMetrics* fonts, Report& r) {
+  NewsWalk walk;
+  walk.fonts = fonts;
   for (int n = 1; n <= ContentModel::kNewsLines; ++n)
     if (const IniLine* line = f.kept("NOTICIA", "l" + std::to_string(n)))
-      checkLine(f, *line, n, rowStep, r);  // an absent line is empty and changes nothing
+      checkLine(f, *line, n, walk, r);  // an absent line is empty and changes nothing
 }
 
 }  // namespace tc

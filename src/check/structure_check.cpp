@@ -1,4 +1,5 @@
-// Keys and sections that the app never reads, repeated keys, and numbers it reads as 0.
+// Each line on its own: bytes that are not UTF-8, keys and sections that the app never reads,
+// repeated keys, numbers it reads as 0, lines that are none of these.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "check/feed_facts.h"
+#include "platform/utf8.h"
 
 namespace tc {
 
@@ -134,57 +136,112 @@ void checkNumber(const FeedFacts& f, const IniLine& line, Report& r) {
     if (dotted != line.value && !std::isnan(probe.number("S", "k", nan)))
       message += " (a decimal is written with a point: " + dotted + ")";
   }
-  r.atValue(Severity::warning, line, 0, message);
+  r.atValue(Severity::warning, "not-a-number", line, 0, message);
 }
 
 void checkKeyLine(const FeedFacts& f, const Known& known, const IniLine& line, Report& r) {
   if (!line.inSection) {
-    r.at(Severity::warning, line, line.keyColumn,
+    r.at(Severity::warning, "key-outside-section", line, line.keyColumn,
          "key " + line.key + " before any section: the app ignores it");
     return;
   }
   if (!known.keys.count(line.section)) return;  // the section is reported once
   if (!line.kept) {
-    const IniLine* first = f.kept(line.section, line.key);
-    r.at(Severity::warning, line, line.keyColumn,
+    r.at(Severity::warning, "repeated-key", line, line.keyColumn,
          "repeated key: the app keeps the value on line " +
-             std::to_string(first ? first->number : 0) + " and ignores this one");
+             std::to_string(f.keptLine(line.section, line.key)) + " and ignores this one");
     return;
   }
   if (!f.read(line.section, line.key)) {
-    r.at(Severity::warning, line, line.keyColumn, unreadKey(known, line));
+    r.at(Severity::warning, "unknown-key", line, line.keyColumn, unreadKey(known, line));
     return;
   }
   if (known.numbers.at(line.section + " " + line.key)) checkNumber(f, line, r);
 }
 
+/// A section that the app does not read: an error when it stands for one the app needs and
+/// the feed lacks, since all that the section fills is then lost.
+void checkSection(const FeedFacts& f, const Known& known, const IniLine& line, Report& r) {
+  const std::string suggestion = nearest(line.section, sectionNames(known));
+  std::string message = "unknown section [" + line.section + "]: the app reads nothing in it";
+  if (suggestion.empty()) {
+    r.at(Severity::warning, "unknown-section", line, 1, message);
+  } else if (f.hasSection(suggestion)) {
+    r.at(Severity::warning, "unknown-section", line, 1,
+         message + " (did you mean [" + suggestion + "]?)");
+  } else {
+    r.at(Severity::error, "unknown-section", line, 1,
+         message + ", and the feed has no [" + suggestion + "]: all that [" + suggestion +
+             "] fills is lost (did you mean [" + suggestion + "]?)");
+  }
+}
+
+/// Whether the feed holds bytes that are not UTF-8 and no character written in UTF-8 beyond
+/// ASCII: a file saved as Latin-1 or Windows-1252 throughout.
+bool latin1Throughout(std::string_view bytes) {
+  bool invalid = false, multibyte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t n = utf8::validLength(bytes.substr(i));
+    invalid |= n == 0;
+    multibyte |= n > 1;
+    i += std::max<size_t>(n, 1);
+  }
+  return invalid && !multibyte;
+}
+
+/// A line that is not all UTF-8, and what the app makes of it.
+void checkEncoding(const IniLine& line, Report& r) {
+  const size_t valid = utf8::validPrefix(line.raw);
+  if (valid == line.raw.size()) return;
+  const size_t column = 1 + utf8::count(std::string_view(line.raw).substr(0, valid));
+  r.at(Severity::warning, "encoding", line, static_cast<int>(column),
+       "not UTF-8: the app reads the bytes that are not UTF-8 as Windows-1252, and the line "
+       "as " + quoted(line.text));
+}
+
 }  // namespace
 
-void checkStructure(const FeedFacts& f, Report& r) {
+void checkLines(const FeedFacts& f, Report& r) {
   const Known known(f.lookups);
   bool anySection = false;
-  for (const IniLine& line : f.lines) {
+  // A file saved as Latin-1 throughout gets one line about it, not one for each accent.
+  const bool latin1 = latin1Throughout(f.bytes());
+  int latin1Lines = 0, latin1Line = 0, latin1Column = 0;
+  f.eachLine([&](const IniLine& line) {
+    if (latin1) {
+      const size_t valid = utf8::validPrefix(line.raw);
+      if (valid < line.raw.size() && !latin1Lines++) {
+        latin1Line = line.number;
+        latin1Column = 1 + static_cast<int>(valid);
+      }
+    } else {
+      checkEncoding(line, r);
+    }
     switch (line.kind) {
       case IniLine::Kind::section:
-        if (known.keys.count(line.section)) {
-          anySection = true;
-        } else {
-          const std::string suggestion = nearest(line.section, sectionNames(known));
-          r.at(Severity::warning, line, 1,
-               "unknown section [" + line.section + "]: the app reads nothing in it" +
-                   (suggestion.empty() ? "" : " (did you mean [" + suggestion + "]?)"));
-        }
+        if (known.keys.count(line.section)) anySection = true;
+        else checkSection(f, known, line, r);
         break;
       case IniLine::Kind::key: checkKeyLine(f, known, line, r); break;
       case IniLine::Kind::other:
-        r.at(Severity::warning, line, 1,
-             "neither a section, a key nor a comment: the app ignores the line");
+        r.at(Severity::warning, "stray-line", line, 1,
+             "neither a section, a key nor a comment (comments start with \";\"): the app "
+             "ignores the line");
         break;
       default: break;
     }
+  });
+  if (latin1Lines > 0) {
+    IniLine at;
+    at.number = latin1Line;
+    r.at(Severity::warning, "encoding", at, latin1Column,
+         "the file is Latin-1 (or Windows-1252), not UTF-8: the app reads its " +
+             std::to_string(latin1Lines) + (latin1Lines == 1 ? " line" : " lines") +
+             " with accents as Windows-1252 and shows them as meant; saved as UTF-8 it reads "
+             "the same everywhere");
   }
   if (!anySection)
-    r.atFile(Severity::error,
+    r.atFile(Severity::error, "no-section",
              "no section that the app reads: every text of the feed is empty and every number "
              "0");
 }

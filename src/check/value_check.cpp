@@ -1,6 +1,7 @@
 // Values that the screens cannot use: switches that select nothing, town counts and UV values
 // outside their tables, sky codes without a row, links the app refuses, captions and scales
 // that no screen uses.
+#include <cctype>
 #include <cmath>
 
 #include "check/feed_facts.h"
@@ -10,6 +11,7 @@
 #include "platform/budgets.h"
 #include "platform/link.h"
 #include "platform/picture_link.h"
+#include "platform/utf8.h"
 
 namespace tc {
 
@@ -30,22 +32,22 @@ std::string key(const char* family, int n) { return family + std::to_string(n); 
 void checkSwitches(const FeedFacts& f, Report& r) {
   const ContentModel& m = f.model;
   if (const IniLine* l = f.kept("SYS", "controlbaners"); l && m.control != 0 && m.control != 1)
-    r.atValue(Severity::warning, *l, 0,
+    r.atValue(Severity::warning, "switch-selects-nothing", *l, 0,
               numberText(m.control) + " selects nothing: only 1 puts the picture of link1 on "
               "the banners (and that of link2 on the bottom bar); any other value keeps the "
               "app's own");
   if (const IniLine* l = f.kept("PUB", "publicidad");
       l && m.active != 0 && !(whole(m.active) && m.active >= 1 && m.active <= 6))
-    r.atValue(Severity::warning, *l, 0,
+    r.atValue(Severity::warning, "switch-selects-nothing", *l, 0,
               numberText(m.active) + " selects nothing: 1 to 5 show that advert, 6 rotates "
               "through the five; any other value keeps the app's own banner");
   if (const IniLine* l = f.kept("P", "despliega")) {
     const int shown = townsToShow(m.despliega);
     if (m.despliega > ContentModel::kTowns)
-      r.atValue(Severity::warning, *l, 0,
+      r.atValue(Severity::warning, "town-count", *l, 0,
                 numberText(m.despliega) + " is above 20: the app has 20 towns and shows them");
     else if (m.despliega < 0 || !whole(m.despliega))
-      r.atValue(Severity::warning, *l, 0,
+      r.atValue(Severity::warning, "town-count", *l, 0,
                 numberText(m.despliega) + " is not a whole number of towns: the app shows " +
                     std::to_string(shown));
   }
@@ -63,7 +65,7 @@ void checkUv(const FeedFacts& f, Report& r) {
                           "picture is drawn for it";
     if (std::string_view(name) == "solmaforo")
       message += ", and every town's UV text ends in \"FPS: " + std::string(kNoBandLabel) + "\"";
-    r.atValue(Severity::warning, *l, 0, message);
+    r.atValue(Severity::warning, "uv-band", *l, 0, message);
   }
 }
 
@@ -82,32 +84,117 @@ std::string skyHint(const std::string& code) {
   return "";
 }
 
+/// Where the unit of a temperature written with one starts (in characters), or npos: the app
+/// adds " °C" itself, so "29 °C" shows as "29 °C °C".
+size_t unitAt(std::string_view t) {
+  for (const std::string_view degree : {"\u00B0", "\u00BA"})
+    if (const size_t at = t.find(degree); at != std::string_view::npos) return at;
+  const size_t end = t.find_last_not_of(" \t");
+  if (end == std::string_view::npos || end == 0 || (t[end] != 'C' && t[end] != 'c'))
+    return std::string_view::npos;
+  const size_t before = t.find_last_not_of(" \t", end - 1);
+  if (before == std::string_view::npos || !std::isdigit(static_cast<unsigned char>(t[before])))
+    return std::string_view::npos;
+  return before + 1;
+}
+
+void checkTemperatureUnits(const FeedFacts& f, Report& r) {
+  for (int k = 1; k <= ContentModel::kTowns; ++k) {
+    const IniLine* l = f.kept("P", key("t", k));
+    if (!l) continue;
+    const size_t at = unitAt(l->value);
+    if (at == std::string_view::npos) continue;
+    const std::string number = l->value.substr(0, l->value.find_last_not_of(" \t", at - 1) + 1);
+    r.atValue(Severity::warning, "temperature-unit", *l,
+              static_cast<int>(utf8::count(std::string_view(l->value).substr(0, at))),
+              "the app adds \" \u00B0C\" itself: the town shows " +
+                  quoted(f.model.townTemperature(k)) + " (write " + key("t", k) + "=" + number +
+                  ")");
+  }
+}
+
+/// The first line of the keys of town k, or nullptr when the feed holds none of them.
+const IniLine* townBlock(const FeedFacts& f, int k) {
+  const IniLine* first = nullptr;
+  for (const char* family : {"cd", "t", "cielo", "uv", "fps"})
+    if (const IniLine* l = f.kept("P", key(family, k)); l && (!first || l->number < first->number))
+      first = l;
+  return first;
+}
+
+/// A town that the app shows, checked for a name, a temperature and a sky code.
+void checkShownTown(const FeedFacts& f, int k, const IniLine& block, Report& r) {
+  const ContentModel& m = f.model;
+  const std::string town = m.townName(k).empty() ? "town " + std::to_string(k) : m.townName(k);
+  const auto missing = [&](const char* family, const std::string& what) {
+    const IniLine* l = f.kept("P", key(family, k));
+    if (l && l->value.find_first_not_of(" \t") != std::string::npos) return;
+    const std::string name = key(family, k);
+    r.at(Severity::warning, "town-incomplete", l ? *l : block,
+         l ? l->valueColumn : block.keyColumn,
+         (l ? "empty " + name : "no " + name) + ": " + what);
+  };
+  missing("cd", "the ticker and the forecast show town " + std::to_string(k) + " without a name");
+  missing("t", town + " shows the temperature \" \u00B0C\", without a number");
+  const std::string& code = m.townSky(k);
+  if (const IniLine* l = f.kept("P", key("cielo", k)); l && !findSkyCode(code))
+    r.atValue(Severity::warning, "sky-code", *l, 0,
+              "sky code " + quoted(code) + " has no row: no sky text and no icon for " + town +
+                  skyHint(code));
+  else if (!l)
+    r.at(Severity::warning, "sky-code", block, block.keyColumn,
+         "no cielo" + std::to_string(k) + ": no sky text and no icon for " + town);
+}
+
+/// Towns from..to that despliega shows and the feed holds nothing of.
+void missingTowns(const FeedFacts& f, int from, int to, const IniLine& despliega, Report& r) {
+  const std::string towns = from == to ? "town " + std::to_string(from)
+                                       : "towns " + std::to_string(from) + " to " + std::to_string(to);
+  r.atValue(Severity::warning, "town-missing", despliega, 0,
+            "despliega is " + numberText(f.model.despliega) + ", but [P] holds nothing of " +
+                towns + " (no cd" + std::to_string(from) + ", t" + std::to_string(from) +
+                " or cielo" + std::to_string(from) + "): the forecast shows " +
+                (from == to ? "an empty town" : "empty towns") + " with \" \u00B0C\"");
+}
+
+/// The region's name, which the forecast's header shows above the towns.
+void checkRegion(const FeedFacts& f, const IniLine& despliega, Report& r) {
+  const IniLine* estado = f.kept("SYS", "estado");
+  if (estado && estado->value.find_first_not_of(" \t") != std::string::npos) return;
+  r.atValue(Severity::warning, "region-name", estado ? *estado : despliega, 0,
+            std::string(estado ? "empty estado" : "no estado in [SYS]") +
+                ": the forecast and every content screen show no region name");
+}
+
 void checkTowns(const FeedFacts& f, Report& r) {
   const ContentModel& m = f.model;
-  const int shown = townsToShow(m.despliega);
-  for (int k = 1; k <= shown; ++k) {
-    const std::string& code = m.townSky(k);
-    if (findSkyCode(code)) continue;
-    const IniLine* l = f.kept("P", key("cielo", k));
-    const IniLine* name = f.kept("P", key("cd", k));
-    const std::string town = m.townName(k).empty() ? "town " + std::to_string(k) : m.townName(k);
-    if (l)
-      r.atValue(Severity::warning, *l, 0,
-                "sky code " + quoted(code) + " has no row: no sky text and no icon for " +
-                    town + skyHint(code));
-    else if (name)
-      r.atValue(Severity::warning, *name, 0,
-                "no cielo" + std::to_string(k) + ": no sky text and no icon for " + town);
+  checkTemperatureUnits(f, r);
+  const IniLine* despliega = f.kept("P", "despliega");
+  const int shown = despliega ? townsToShow(m.despliega) : 0;
+  int missingFrom = 0;
+  bool anyTown = false;
+  for (int k = 1; k <= shown + 1; ++k) {
+    const IniLine* block = k <= shown ? townBlock(f, k) : nullptr;
+    if (missingFrom && (block || k > shown)) missingTowns(f, missingFrom, k - 1, *despliega, r);
+    if (block) {
+      missingFrom = 0;
+      anyTown = true;
+      checkShownTown(f, k, *block, r);
+    } else if (!missingFrom) {
+      missingFrom = k;
+    }
   }
+  if (anyTown) checkRegion(f, *despliega, r);
   for (int k = shown + 1; k <= ContentModel::kTowns; ++k) {
-    const IniLine* l = f.kept("P", key("cd", k));
+    const IniLine* l = townBlock(f, k);
     if (!l) continue;
-    if (f.kept("P", "despliega"))
-      r.atValue(Severity::note, *l, 0,
+    if (despliega)
+      r.atValue(Severity::note, "towns-not-shown", *l, 0,
                 "despliega is " + numberText(m.despliega) + ": towns " + std::to_string(k) +
                     " to 20 are not shown");
     else
-      r.atValue(Severity::warning, *l, 0, "no despliega in [P]: the app shows no town");
+      r.atValue(Severity::error, "no-despliega", *l, 0,
+                "no despliega in [P]: the ticker and the forecast show no town");
     break;
   }
 }
@@ -135,7 +222,7 @@ void checkPictureLink(const FeedFacts& f, const std::string& section, const std:
                       Report& r) {
   const IniLine* l = f.kept(section, name);
   if (!l || l->value.empty() || loaderTakesLink(l->value)) return;
-  r.atValue(Severity::error, *l, 0,
+  r.atValue(Severity::error, "picture-link", *l, 0,
             "the app cannot load the picture " + quoted(l->value) + ": " + pictureRefusal(l->value));
 }
 
@@ -154,17 +241,17 @@ void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
       continue;
     }
     if (caption && !caption->value.empty() && slot.link.empty())
-      r.atValue(Severity::warning, *caption, 0,
+      r.atValue(Severity::warning, "caption-without-picture", *caption, 0,
                 "caption without a link: the screen shows it over no picture");
     if (!slot.link.empty() && slot.strech <= 0) {
       const IniLine* scale = f.kept(name, key("strech", s));
-      r.atValue(Severity::warning, scale ? *scale : *link, 0,
+      r.atValue(Severity::warning, "picture-scale", scale ? *scale : *link, 0,
                 (scale ? "scale " + numberText(slot.strech) : "no strech" + std::to_string(s)) +
                     ": the picture is drawn at no size and takes no room");
     }
   }
   if (unshownCaption)
-    r.atValue(Severity::note, *unshownCaption, 0,
+    r.atValue(Severity::note, "caption-shown-nowhere", *unshownCaption, 0,
               shown == 0
                   ? "the captions of [" + name + "] are shown nowhere"
                   : "only cabecera1 of [" + name +
@@ -177,12 +264,13 @@ void checkLinks(const FeedFacts& f, Report& r) {
   for (int i = 1; i <= 5; ++i) {
     const IniLine* l = f.kept("SYS", key("social", i));
     if (l && !l->value.empty() && !safeBrowserLink(l->value))
-      r.atValue(Severity::error, *l, 0,
+      r.atValue(Severity::error, "social-link", *l, 0,
                 "the bottom bar cannot open " + quoted(l->value) + ": " + socialRefusal(l->value));
   }
   for (const ImageSection& section : kImageSections) checkSlots(f, section, r);
   if (const IniLine* l = f.kept("AVISOS", "boletin"); l && !l->value.empty())
-    r.atValue(Severity::note, *l, 0, "the bulletin is stored and shown nowhere");
+    r.atValue(Severity::note, "caption-shown-nowhere", *l, 0,
+              "the bulletin is stored and shown nowhere");
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ Status IniReader::open(const Storage& storage, const std::string& name) {
 }
 
 void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {
+  if (!lines) return load(raw, std::function<void(IniLine&&)>());
+  load(raw, [lines](IniLine&& line) { lines->push_back(std::move(line)); });
+}
+
+void IniReader::load(std::string_view raw, const std::function<void(IniLine&&)>& each) {
   close();
   if (raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
   std::map<std::string, std::string>* section = nullptr;
@@ -109,11 +114,11 @@ void IniReader::load(std::string_view raw, std::vector<IniLine>* lines) {
       line.section = sectionName;
       line.kept = section && section->try_emplace(line.key, line.value).second;
     }
-    if (!lines) continue;
+    if (!each) continue;
     line.number = number;
     line.raw = std::string(bytes);
     line.inSection = section != nullptr;
-    lines->push_back(std::move(line));
+    each(std::move(line));
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class IniReader {
   Status open(const Storage& storage, const std::string& name);
   /// Loads `text`; with `lines`, also lists every line as it was taken.
   void load(std::string_view text, std::vector<IniLine>* lines = nullptr);
+  /// Loads `text`, handing every line as it was taken to `each` in file order, so that a tool
+  /// can look at a long feed a line at a time without keeping its lines.
+  void load(std::string_view text, const std::function<void(IniLine&&)>& each);
   /// From now on, appends every key asked for to `log` (nullptr: stop).
   void recordLookups(std::vector<IniLookup>* log) { lookups_ = log; }
   /// Releases the loaded text; every key then reads as absent.

@@ -40,12 +40,12 @@ TEST(ServerCheck, PictureLinksThatShowNoPicture) {
   test::FeedServer server(root.path());
   std::ostringstream out;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(checkServer(server.url(""), false, out), 1);
+  EXPECT_EQ(checkServer(server.url(""), {}, out), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const std::string feed = server.url("/tarvikclima/tarvikclimaapp3.ini") + ":";
   const std::vector<std::string> got = lines(out.str());
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"4:7: error: [SAT] link1: ", "missing.png\": not a PNG, JPEG or GIF picture (the server answered 404)"},
+      {"4:7: error: [SAT] link1: ", "missing.png\": not a PNG, JPEG or GIF picture but an HTML page (the server answered 404)"},
       {"6:7: error: [SAT] link2: ", "notes.txt\": not a PNG, JPEG or GIF picture"},
       {"8:7: error: [SAT] link3: ", "huge.png\": declares 16385 x 1 pixels, more than 16384 per side"},
       {"11:7: error: [TOR] link1: ", "huge.png\": declares 16385 x 1 pixels, more than 16384 per side"},
@@ -54,26 +54,28 @@ TEST(ServerCheck, PictureLinksThatShowNoPicture) {
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_TRUE(got[i].starts_with(feed + expected[i].first)) << got[i];
     EXPECT_NE(got[i].find("the app shows no picture from"), std::string::npos) << got[i];
-    EXPECT_TRUE(got[i].ends_with(expected[i].second)) << got[i];
+    EXPECT_TRUE(got[i].ends_with(expected[i].second + " [picture-not-shown]")) << got[i];
   }
 }
 
 TEST(ServerCheck, PublishedDemoHasNoErrorAndAFeedThatCannotBeFetchedIsOne) {
   test::FeedServer demo(std::filesystem::path(TC_SOURCE_DIR) / "demo");
+  CheckOutput werror;
+  werror.werror = true;
   std::ostringstream out;
-  EXPECT_EQ(checkServer(demo.url(""), true, out), 0) << out.str();
+  EXPECT_EQ(checkServer(demo.url(""), werror, out), 0) << out.str();
 
   test::TempDir empty;
   test::FeedServer none(empty.path());
   std::ostringstream out404;
-  EXPECT_EQ(checkServer(none.url(""), false, out404), 1);
+  EXPECT_EQ(checkServer(none.url(""), {}, out404), 1);
   EXPECT_NE(out404.str().find("error: no section that the app reads"), std::string::npos)
       << "a 404 page is a complete reply, and the app reads it as a feed";
 
   std::ostringstream outCut;
   test::FeedServer cut(empty.path(), {"*=cut:3"});
   testing::internal::CaptureStderr();
-  EXPECT_EQ(checkServer(cut.url(""), false, outCut), 1);
+  EXPECT_EQ(checkServer(cut.url(""), {}, outCut), 1);
   EXPECT_EQ(outCut.str(), "");
   // The client has said why before, on a line of its own.
   EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with(

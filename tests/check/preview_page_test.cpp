@@ -11,9 +11,9 @@ TEST(PreviewPage, ScreensInOrderWithTheirOwnDiagnostics) {
   const std::vector<PreviewScreen> screens{{"Menu", {"01-Menu-1.png"}},
                                            {"satelite", {"02-satelite-1.png", "02-satelite-2.png"}}};
   const std::vector<Diagnostic> ds{
-      {Severity::warning, 3, 1, "for every screen", ""},
-      {Severity::error, 9, 7, "[SAT] link1: for the gallery", "satelite"},
-      {Severity::note, 4, 4, "[SYS] nick: for the menu", "Menu"},
+      {Severity::warning, 3, 1, "for every screen", "", "stray-line"},
+      {Severity::error, 9, 7, "[SAT] link1: for the gallery", "satelite", "picture-link"},
+      {Severity::note, 4, 4, "[SYS] nick: for the menu", "Menu", "unknown-key"},
   };
   const std::string page = previewPage(screens, ds, "feed.ini");
   const auto at = [&](const std::string& s) {
@@ -34,7 +34,7 @@ TEST(PreviewPage, ScreensInOrderWithTheirOwnDiagnostics) {
 
 TEST(PreviewPage, FeedTextsAreEscaped) {
   const std::vector<Diagnostic> ds{
-      {Severity::warning, 2, 1, "\"<script>alert('x')</script>\" & more", ""}};
+      {Severity::warning, 2, 1, "\"<script>alert('x')</script>\" & more", "", "stray-line"}};
   const std::string page = previewPage({}, ds, "a<b>.ini");
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_EQ(page.find("<b>"), std::string::npos);

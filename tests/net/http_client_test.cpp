@@ -186,7 +186,8 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
   const std::string page404 = "<html><body><h1>Not found</h1></body></html>\n";
   const std::vector<Case> cases = {
       {"cut off mid-body", "/cut", false, "", "transfer closed with"},
-      {"stalled after the headers", "/stall", false, "", "Operation too slow"},
+      {"stalled after the headers", "/stall", false, "",
+       "the server sent less than 1 KiB a second for 5 seconds: the app stopped waiting"},
       {"body far above the cap, with a length", "/huge", false, "",
        "more than 4 MiB of body"},
       {"redirect to a local file", "/to-file", false, "", "Protocol \"file\" not supported"},

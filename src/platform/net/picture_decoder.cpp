@@ -1,7 +1,9 @@
 #include "platform/net/picture_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "platform/net/picture_reducer.h"
 
@@ -14,9 +16,37 @@ std::optional<PictureFormat> sniffPictureFormat(std::string_view bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+/// What bytes that are no picture the app decodes are, when their first bytes tell: the
+/// formats that a publisher's link most often leads to instead.
+std::string foundFormat(std::string_view bytes) {
+  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP")
+    return "WebP";
+  if (bytes.starts_with("BM")) return "BMP";
+  if (bytes.starts_with("II*") || bytes.starts_with("MM\0*")) return "TIFF";
+  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp")
+    return bytes.substr(8, 4) == "avif" ? "AVIF" : "HEIF";
+  std::string head(bytes.substr(0, 512));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (head.find("<svg") != std::string::npos) return "SVG";
+  if (head.find("<html") != std::string::npos || head.find("<!doctype html") != std::string::npos)
+    return "HTML";
+  return "";
+}
+
+}  // namespace
+
 DecodeResult decodePicture(std::string_view bytes, const PictureLimits& limits) {
   const std::optional<PictureFormat> format = sniffPictureFormat(bytes);
-  if (!format) return refused("not a PNG, JPEG or GIF picture");
+  if (!format) {
+    const std::string found = foundFormat(bytes);
+    if (found == "HTML") return refused("not a PNG, JPEG or GIF picture but an HTML page");
+    if (!found.empty())
+      return refused("not a PNG, JPEG or GIF picture but " +
+                     std::string(found == "SVG" ? "an " : "a ") + found + " picture");
+    return refused("not a PNG, JPEG or GIF picture");
+  }
   switch (*format) {
     case PictureFormat::png: return decodePng(bytes, limits);
     case PictureFormat::jpeg: return decodeJpeg(bytes, limits);

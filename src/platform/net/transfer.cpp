@@ -115,6 +115,13 @@ std::string transferFailure(CURL* easy, CURLcode result, const BodyBuffer& body)
     return "no answer from the server within " + std::to_string(body.firstByte.count() / 1000) + " s";
   if (result == CURLE_OK) return {};
   std::string why = *body.error ? body.error : curl_easy_strerror(result);
+  // A stalled transfer in the app's words: libcurl's name the option, not what happened.
+  if (result == CURLE_OPERATION_TIMEDOUT)
+    why = std::string_view(why).starts_with("Operation too slow")
+              ? "the server sent less than " + std::to_string(kLowSpeedBytesPerSecond >> 10) +
+                    " KiB a second for " + std::to_string(kLowSpeedSeconds) +
+                    " seconds: the app stopped waiting"
+              : "timed out: the server took too long, and the app stopped waiting";
   long osError = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
   if (osError != 0) why += std::string(" (") + std::strerror(int(osError)) + ")";

@@ -95,7 +95,7 @@ void drawNewsLine(MarkupState& st, int n, std::string_view l) {
     default: break;
   }
   if (line.showsBody() && !rest.empty())
-    c.textWrapped(16, kNewsTop + st.rowStep * n, rest, {460, 20});
+    c.textWrapped(16, kNewsTop + st.rowStep * n, rest, kNewsWrap);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace tc {
 /// Where the magazine's lines start: line n sits on the fixed row 280 + 25 n.
 inline constexpr double kNewsTop = 280;
 inline constexpr double kNewsRow = 25;
+/// How body text wraps: broken to fit 460 units, lines 20 units apart.
+inline constexpr Wrap kNewsWrap{460, 20};
 
 /// The fixed row of line n, where prefix actions (aligned and rotated texts, separator lines,
 /// images) are placed whatever the row step.
