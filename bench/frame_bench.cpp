@@ -211,7 +211,7 @@ struct Stage {
       : facilities(server.base()),
         renderer(facilities.real->renderer.get()),
         fonts(facilities.real->fonts.get()),
-        app(tarvikScreens({server.base()}), facilities.real->services(), *fonts, &state),
+        app(tarvikScreens({server.base(), state}), facilities.real->services(), *fonts),
         session(*facilities.real, app, plan) {}
   /// Enters `screen` with `feed` parsed and its pictures loaded (all of them arrived unless
   /// `wait` is false), and runs three frames there.

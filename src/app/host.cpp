@@ -81,7 +81,7 @@ int run(const Plan& plan) {
   if (!opened) return fail(kStartError, opened.error());
   std::unique_ptr<RealFacilities>& real = *opened;
   AppState state;
-  App app(tarvikScreens({o.server, o.start}), real->services(), *real->fonts, &state);
+  App app(tarvikScreens({o.server, state, o.start}), real->services(), *real->fonts);
   if (o.preview) std::filesystem::remove(real->storage->dir() / kLocalCopy);  // an older preview's
   app.start();
   if (!o.preview) return runFrames(plan, *real, app);

@@ -38,59 +38,68 @@ void append(Elements& to, Elements more) {
   for (Element& e : more) to.push_back(std::move(e));
 }
 
-Elements menuElements(App& app, const ScreenWiring&, const Ways& ways) {
-  Elements out{makeBaner1(app), makeLinesMenu(), makeLetreroClimaTexto()};
+Elements menuElements(App& app, const ScreenWiring& w, const Ways& ways) {
+  Elements out{makeBaner1(app, w.state), makeLinesMenu(), makeLetreroClimaTexto(w.state)};
   append(out, menuButtons(app, ways.sections));
-  append(out, bottomBar(app));
-  out.push_back(makeAviso());
+  append(out, bottomBar(app, w.state));
+  out.push_back(makeAviso(w.state));
   return out;
 }
 
 /// A section screen: its content first, so that it scrolls under the fixed furniture; then
 /// the separator lines, the scroll controls of a long screen, the return banner and the
 /// advert banner.
-Elements sectionElements(App& app, const Ways& ways, Element content, const char* dragBar,
-                         double limit) {
+Elements sectionElements(App& app, const ScreenWiring& w, const Ways& ways, Element content,
+                         const char* dragBar, double limit) {
   Elements out{std::move(content), makeLines2()};
   if (dragBar) append(out, scrollControls(app, dragBar, limit));
-  out.push_back(makeBanerReturn2(app, ways.menu));
-  out.push_back(makeBanerPublicidad());
+  out.push_back(makeBanerReturn2(app, w.state, ways.menu));
+  out.push_back(makeBanerPublicidad(w.state));
   return out;
 }
 
+/// The element that makes a section screen's content from the app state.
+using Content = Element (*)(AppState&);
+
 /// A long section screen, with scroll controls.
-Row longSection(const char* name, Element (*content)(), const char* dragBar = "barra_up2",
+Row longSection(const char* name, Content content, const char* dragBar = "barra_up2",
                 double limit = kDragLimit) {
   return {{name, false, true},
-          [content, dragBar, limit](App& app, const ScreenWiring&, const Ways& ways) {
-            return sectionElements(app, ways, content(), dragBar, limit);
+          [content, dragBar, limit](App& app, const ScreenWiring& w, const Ways& ways) {
+            return sectionElements(app, w, ways, content(w.state), dragBar, limit);
           }};
 }
 
-Row shortSection(const char* name, Element (*content)()) {
-  return {{name, false, false}, [content](App& app, const ScreenWiring&, const Ways& ways) {
-            return sectionElements(app, ways, content(), nullptr, 0);
+Row shortSection(const char* name, Content content) {
+  return {{name, false, false}, [content](App& app, const ScreenWiring& w, const Ways& ways) {
+            return sectionElements(app, w, ways, content(w.state), nullptr, 0);
           }};
 }
+
+Element help(AppState&) { return makeTxtayuda(); }
+Element solmaforo(AppState& state) { return makeCreasolmaforo(state); }
+Element news(AppState& state) { return makeTxLenguajeArray(state); }
 
 /// The screen table: every screen in its screen order, the start screens first.
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {{"inicio", true, false},
-       [](App&, const ScreenWiring& w, const Ways&) { return inicioElements(w.serverUrl); }},
+       [](App&, const ScreenWiring& w, const Ways&) {
+         return inicioElements(w.serverUrl, w.state);
+       }},
       {{"precarga", true, false},
-       [](App&, const ScreenWiring&, const Ways& ways) {
-         return precargaElements(ways.afterStart);
+       [](App&, const ScreenWiring& w, const Ways& ways) {
+         return precargaElements(w.state, ways.afterStart);
        }},
       {{"Menu", false, false}, menuElements},
       longSection("clima_hoy", makeTxclimaCostructor, "barra_up2_clima", kDragLimitClima),
       longSection("satelite", makeTxImagensatelite),
       longSection("tormenta", makeTxtimagentormenta),
-      longSection("notisias_semanales2", makeTxLenguajeArray),
+      longSection("notisias_semanales2", news),
       longSection("datos", makeTxtdatos),
       longSection("info", makeTxtinfo),
-      shortSection("ayuda", makeTxtayuda),
-      shortSection("Solmaforo", makeCreasolmaforo),
+      shortSection("ayuda", help),
+      shortSection("Solmaforo", solmaforo),
   };
   return table;
 }

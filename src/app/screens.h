@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "feed/app_state.h"
 #include "platform/runtime.h"
 
 namespace tc {
@@ -28,6 +29,7 @@ bool screenScrolls(const std::string& name);
 /// What the screens are built for.
 struct ScreenWiring {
   std::string serverUrl;  ///< the publisher's server, where the feed is fetched from
+  AppState& state;        ///< the app-wide content, which outlives the App
   /// The screen that precarga moves on to; the first screen after the start screens when
   /// unset. A name not among laterScreens() stops the app.
   std::optional<std::string> afterStart = std::nullopt;

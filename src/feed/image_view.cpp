@@ -17,25 +17,25 @@ const ImageSlot* viewSlot(const ContentModel& m, std::string_view name) {
 namespace {
 
 /// Takes the bank image if online, scales by the slot's strech and publishes the drawn height.
-void createSlotView(Element& self, App& app, const ImageSlot& slot) {
-  if (app.networkAvailable()) self.image = app.state().bank.get(self.name);
+void createSlotView(Element& self, App& app, ImageBank& bank, const ImageSlot& slot) {
+  if (app.networkAvailable()) self.image = bank.get(self.name);
   self.xscale = self.yscale = 0.01 * slot.strech;
   const double h = self.image ? self.image->frameHeight() * self.yscale : 0;
-  app.state().bank.heights["alto" + self.name] = h;
+  bank.heights["alto" + self.name] = h;
 }
 
 }  // namespace
 
-Element& createImageView(App& app, const std::string& name, double x, double y) {
+Element& createImageView(App& app, AppState& state, const std::string& name, double x, double y) {
   Element e;
   e.name = name;
   e.x = x;
   e.y = y;
   e.image = app.services().art->image(kViewOwnImage);
-  e.onCreate = [](Element& self, App& a) {
-    if (const ImageSlot* slot = viewSlot(a.state().model, self.name))
-      return createSlotView(self, a, *slot);
-    if (a.networkAvailable()) self.image = a.state().bank.get(self.name);  // ban1, ban2: no scale
+  e.onCreate = [&state](Element& self, App& a) {
+    if (const ImageSlot* slot = viewSlot(state.model, self.name))
+      return createSlotView(self, a, state.bank, *slot);
+    if (a.networkAvailable()) self.image = state.bank.get(self.name);  // ban1, ban2: no scale
   };
   return app.add(std::move(e));
 }

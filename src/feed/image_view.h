@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/app_state.h"
 #include "feed/content_model.h"
 #include "platform/runtime.h"
 
@@ -14,9 +15,9 @@ const ImageSlot* viewSlot(const ContentModel& m, std::string_view name);
 /// The art a view shows when the network was not available at its creation.
 inline constexpr const char* kViewOwnImage = "vista";
 
-/// Creates the image view of a bank image on the current screen at (x, y) and runs its
-/// create handler at once, so its published height ("alto" + name) is in the bank when this
-/// returns. Names: s1-s7, t1-t5, d1-d5, i1-i5, c1-c5, p1-p5, n1-n5, ban1, ban2.
-Element& createImageView(App& app, const std::string& name, double x, double y);
+/// Creates the image view of a bank image of `state` on the current screen at (x, y) and runs
+/// its create handler at once, so its published height ("alto" + name) is in the bank when
+/// this returns. Names: s1-s7, t1-t5, d1-d5, i1-i5, c1-c5, p1-p5, n1-n5, ban1, ban2.
+Element& createImageView(App& app, AppState& state, const std::string& name, double x, double y);
 
 }  // namespace tc

@@ -5,11 +5,11 @@
 
 namespace tc {
 
-void scripImagenIni(App& app) {
+void scripImagenIni(App& app, AppState& state) {
   if (!app.networkAvailable()) return;
   ImageLoader& images = *app.services().images;
-  const ContentModel& m = app.state().model;
-  ImageBank& bank = app.state().bank;
+  const ContentModel& m = state.model;
+  ImageBank& bank = state.bank;
   const ImageLoadSettings settings;  // one frame, no background removal, no smoothing
   auto load = [&](const std::string& name, const std::string& link) {
     bank.handles[name] = images.load(link, name, settings);
@@ -23,11 +23,11 @@ void scripImagenIni(App& app) {
   }
 }
 
-std::vector<Element> precargaElements(ScreenId next) {
+std::vector<Element> precargaElements(AppState& state, ScreenId next) {
   Element e;
   e.name = "preload_imagenes";
-  e.onCreate = [next](Element&, App& app) {
-    scripImagenIni(app);
+  e.onCreate = [&state, next](Element&, App& app) {
+    scripImagenIni(app, state);
     app.goTo(next);
   };
   return {e};

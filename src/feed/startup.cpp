@@ -60,19 +60,19 @@ bool sendRequest(FeedRequest& st, App& app, const std::string& serverUrl) {
 /// the model the client made of it, when it did). The copy is the app's record of the reply,
 /// not the source of what it shows: a copy that cannot be written (why is told on standard
 /// error) loses nothing of the feed.
-void storeAndParse(App& app, const HttpReply& reply) {
+void storeAndParse(App& app, AppState& state, const HttpReply& reply) {
   if (const Status stored = app.services().storage->writeText(kLocalCopy, reply.body); !stored)
     reportProblem(stored.error());
   if (reply.prepared)
-    app.state().model = std::move(*static_cast<ContentModel*>(reply.prepared.get()));
+    state.model = std::move(*static_cast<ContentModel*>(reply.prepared.get()));
   else
-    app.state().model = parseBody(reply.body);
+    state.model = parseBody(reply.body);
 }
 
 /// A reply to the feed request, whenever it comes: one that is not complete shows the
 /// reminder; a complete one is stored and parsed at once while inicio lasts, and after it at
 /// the start of the next frame.
-void handleReply(FeedRequest& st, App& app, const HttpReply& reply) {
+void handleReply(FeedRequest& st, App& app, AppState& state, const HttpReply& reply) {
   if (st.url == 0 || reply.id != st.url) return;
   if (!reply.complete || reply.body == "null") {
     app.showDialog(kReminder);
@@ -81,7 +81,7 @@ void handleReply(FeedRequest& st, App& app, const HttpReply& reply) {
   if (st.inicioOver)
     st.late = reply;
   else
-    storeAndParse(app, reply);
+    storeAndParse(app, state, reply);
 }
 
 /// The handling of the feed request after inicio has ended with its element. At the start of
@@ -91,20 +91,19 @@ void handleReply(FeedRequest& st, App& app, const HttpReply& reply) {
 /// are loaded as precarga loaded those of the model it found: screens draw from the new model
 /// from then on, while a screen already created keeps what it placed until it is entered
 /// again, as with pictures that arrive late.
-RunHandler lateReplies(std::shared_ptr<FeedRequest> request) {
-  return {
-      [request](App& app) {
-        FeedRequest& st = *request;
-        if (!st.inicioOver && app.frameNumber() == st.lastFrame)
-          app.services().http->finishPreparing();
-        if (!st.late) return;
-        storeAndParse(app, *st.late);
-        st.late.reset();
-        scripImagenIni(app);
-      },
-      [request](App& app, const HttpReply& reply) {
-        if (request->inicioOver) handleReply(*request, app, reply);
-      }};
+RunHandler lateReplies(std::shared_ptr<FeedRequest> request, AppState& state) {
+  return {[request, &state](App& app) {
+            FeedRequest& st = *request;
+            if (!st.inicioOver && app.frameNumber() == st.lastFrame)
+              app.services().http->finishPreparing();
+            if (!st.late) return;
+            storeAndParse(app, state, *st.late);
+            st.late.reset();
+            scripImagenIni(app, state);
+          },
+          [request, &state](App& app, const HttpReply& reply) {
+            if (request->inicioOver) handleReply(*request, app, state, reply);
+          }};
 }
 
 /// The splash picture of inicio, drawn as its own image for the 180 frames.
@@ -119,24 +118,24 @@ Element splash() {
 
 /// ini_load_actualnet. Its request outlives it: the replies that come after inicio are
 /// handled for the rest of the run (lateReplies).
-Element iniLoadActualnet(const std::string& serverUrl) {
+Element iniLoadActualnet(const std::string& serverUrl, AppState& state) {
   Element e;
   e.name = "ini_load_actualnet";
   e.hold(Loader{});
-  e.onCreate = [serverUrl](Element& self, App& app) {
+  e.onCreate = [serverUrl, &state](Element& self, App& app) {
     FeedRequest& st = *self.held<Loader>().request;
     if (!sendRequest(st, app, serverUrl)) return;
     self.armTimer(kSplashFrames);
     st.lastFrame = app.frameNumber() + kSplashFrames - 1;
-    app.setRunHandler(lateReplies(self.held<Loader>().request));
-    app.state().bandera = 0;
+    app.setRunHandler(lateReplies(self.held<Loader>().request, state));
+    state.bandera = 0;
   };
   e.onTimer = [](Element& self, App& app) {
     self.held<Loader>().request->inicioOver = true;
     app.goNext();
   };
-  e.onHttpReply = [](Element& self, App& app, const HttpReply& reply) {
-    handleReply(*self.held<Loader>().request, app, reply);
+  e.onHttpReply = [&state](Element& self, App& app, const HttpReply& reply) {
+    handleReply(*self.held<Loader>().request, app, state, reply);
   };
   return e;
 }
@@ -148,8 +147,8 @@ std::string feedUrl(std::string serverUrl) {
   return serverUrl + kFeedPath;
 }
 
-std::vector<Element> inicioElements(const std::string& serverUrl) {
-  return {splash(), iniLoadActualnet(serverUrl)};
+std::vector<Element> inicioElements(const std::string& serverUrl, AppState& state) {
+  return {splash(), iniLoadActualnet(serverUrl, state)};
 }
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "feed/app_state.h"
 #include "platform/runtime.h"
 
 namespace tc {
@@ -25,9 +26,10 @@ inline constexpr std::chrono::milliseconds kFeedTransferLimit{30000};
 std::string feedUrl(std::string serverUrl);
 
 /// The elements of the start screen inicio: its splash art and ini_load_actualnet, which
-/// fetches the feed from `serverUrl` + kFeedPath. A complete reply fills the model whether it
+/// fetches the feed from `serverUrl` + kFeedPath into `state`. A complete reply fills the
+/// model whether it
 /// comes while inicio lasts or later (then at the start of a frame, its pictures loaded as
 /// precarga loads them); every reply that is not complete shows the reminder.
-std::vector<Element> inicioElements(const std::string& serverUrl);
+std::vector<Element> inicioElements(const std::string& serverUrl, AppState& state);
 
 }  // namespace tc

@@ -46,17 +46,12 @@ ScreenId findScreen(const std::vector<ScreenDef>& order, std::string_view name) 
   programmingError("unknown screen \"" + std::string(name) + "\"");
 }
 
-App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
-         AppState* state)
-    : order_(std::move(order)),
-      services_(services),
-      metrics_(metrics),
-      canvas_(metrics),
-      state_(state) {
+App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics)
+    : order_(std::move(order)), services_(services), metrics_(metrics), canvas_(metrics) {
   const Services& s = services_;
   if (!s.http || !s.images || !s.network || !s.dialog || !s.browser || !s.clock || !s.art ||
-      !s.storage || !state_)
-    programmingError("the app needs every service and the app state");
+      !s.storage)
+    programmingError("the app needs every service");
   if (order_.empty()) programmingError("the app needs at least one screen");
   for (size_t i = 0; i < order_.size(); ++i)
     if (findScreen(order_, order_[i].name).index != i)

@@ -17,7 +17,6 @@
 namespace tc {
 
 class App;
-struct AppState;  // the app-wide content, bank and counters (feed/app_state.h)
 
 /// Frames per second. Every duration the app gives in seconds is this many frames a second.
 inline constexpr int kFrameRate = 30;
@@ -152,10 +151,8 @@ struct RunHandler {
 /// The 2D runtime: screens in a fixed order, one shown at a time, and the frame function.
 class App {
  public:
-  /// Stops the app (programmingError) when a service or the state is null or two screens
-  /// share a name.
-  App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics,
-      AppState* state);
+  /// Stops the app (programmingError) when a service is null or two screens share a name.
+  App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics);
 
   /// Enters the first screen of the order (or `name`). Frame 0 then runs in it.
   void start(const std::string& name = "");
@@ -207,7 +204,6 @@ class App {
   long long frameNumber() const { return frameNumber_; }
   Canvas& canvas() { return canvas_; }
   const Services& services() const { return services_; }
-  AppState& state() { return *state_; }
   /// Keeps `handler` for the rest of the run, in place of any before it.
   void setRunHandler(RunHandler handler) { run_ = std::move(handler); }
 
@@ -258,7 +254,6 @@ class App {
   Services services_;
   const FontMetrics& metrics_;
   Canvas canvas_;
-  AppState* state_;
   CurrentScreen screen_;
   std::optional<ScreenId> pendingScreen_;
   RunHandler run_;

@@ -1,6 +1,5 @@
 #include "ui/banners.h"
 
-#include "feed/app_state.h"
 #include "ui/art_element.h"
 
 namespace tc {
@@ -16,10 +15,10 @@ Element pinned(App& app, const char* name, double x, double dy) {
 /// The banner switch, read on every entry: with control 1 the element shows bank `handle`
 /// from the frame in which that picture has arrived. Until then, and for good when its load
 /// failed, it shows its own image, so that the banner can be seen and touched meanwhile.
-Handler bankImageWhenControlIsOne(const char* handle) {
-  return [handle](Element& self, App& app) {
-    if (app.state().model.control != 1) return;
-    self.onUpdate = [own = self.image, bank = app.state().bank.get(handle)](Element& e, App&) {
+Handler bankImageWhenControlIsOne(const AppState& state, const char* handle) {
+  return [&state, handle](Element& self, App& app) {
+    if (state.model.control != 1) return;
+    self.onUpdate = [own = self.image, bank = state.bank.get(handle)](Element& e, App&) {
       e.image = bank && bank->frameWidth() > 0 && bank->frameHeight() > 0 ? bank : own;
     };
     self.onUpdate(self, app);
@@ -28,22 +27,22 @@ Handler bankImageWhenControlIsOne(const char* handle) {
 
 }  // namespace
 
-Element makeBaner1(App& app) {
+Element makeBaner1(App& app, const AppState& state) {
   Element e = pinned(app, "baner1", 0, 0);
-  e.onCreate = bankImageWhenControlIsOne("ban1");
+  e.onCreate = bankImageWhenControlIsOne(state, "ban1");
   return e;
 }
 
-Element makeBanerReturn2(App& app, ScreenId menu) {
+Element makeBanerReturn2(App& app, const AppState& state, ScreenId menu) {
   Element e = pinned(app, "baner_return2", 0, 0);
   e.hoverTint = true;
-  e.onCreate = bankImageWhenControlIsOne("ban1");
+  e.onCreate = bankImageWhenControlIsOne(state, "ban1");
   e.onHold = goToScreen(menu);
   e.onBack = goToScreen(menu);
   return e;
 }
 
-std::vector<Element> bottomBar(App& app) {
+std::vector<Element> bottomBar(App& app, const AppState& state) {
   constexpr double kBarDy = 776;
   struct Icon {
     const char* name;
@@ -56,9 +55,9 @@ std::vector<Element> bottomBar(App& app) {
   for (int i = 0; i < 5; ++i) {
     Element e = pinned(app, kLinks[i].name, kLinks[i].x, kBarDy);
     e.hoverTint = true;
-    if (i == 0) e.onCreate = bankImageWhenControlIsOne("ban2");
+    if (i == 0) e.onCreate = bankImageWhenControlIsOne(state, "ban2");
     const int social = i + 1;
-    e.onHold = [social](Element&, App& a) { a.openLink(a.state().model.social[social]); };
+    e.onHold = [&state, social](Element&, App& a) { a.openLink(state.model.social[social]); };
     out.push_back(std::move(e));
   }
   Element exit = pinned(app, "pinter", 400, kBarDy);

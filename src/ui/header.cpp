@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "feed/app_state.h"
 #include "ui/art_element.h"
 
 namespace tc {
@@ -45,21 +44,21 @@ LocalDate today(App& app) {
 
 void separatorLine(Canvas& c, double y) { c.line(0, kContentWidth, y, kLime, kGreen); }
 
-void drawContentHeader(App& app, std::string_view title) {
+void drawContentHeader(App& app, const ContentModel& model, std::string_view title) {
   Canvas& c = app.canvas();
   c.setColor(kWhite);
   c.setFont(FontId::font1);
-  c.textCentred(120, app.state().model.estado);
+  c.textCentred(120, model.estado);
   c.textCentred(150, title);
   separatorLine(c, 190);
   c.textCentred(200, longDate(today(app)));
 }
 
-void drawIntroHeader(App& app, const IntroHeader& h) {
+void drawIntroHeader(App& app, const ContentModel& model, const IntroHeader& h) {
   Canvas& c = app.canvas();
   c.setFont(FontId::font1);
   c.setColor(kWhite);
-  c.textCentred(h.estadoY, app.state().model.estado);
+  c.textCentred(h.estadoY, model.estado);
   c.textCentred(h.dateY, longDate(today(app)));
   c.setFont(FontId::font3);
   c.setColor(kYellow);

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/content_model.h"
 #include "platform/runtime.h"
 
 namespace tc {
@@ -15,9 +16,10 @@ LocalDate today(App& app);
 
 /// A one-unit line across the full width at y, lime at x 0 to green at x 480.
 void separatorLine(Canvas& c, double y);
-/// The content header: white font1, estado centred at y 120, the title centred at 150, a
-/// separator line at 190, the long date centred at 200. Leaves white and font1 in force.
-void drawContentHeader(App& app, std::string_view title);
+/// The content header: white font1, the model's estado centred at y 120, the title centred
+/// at 150, a separator line at 190, the long date centred at 200. Leaves white and font1 in
+/// force.
+void drawContentHeader(App& app, const ContentModel& model, std::string_view title);
 /// lines_menu: separator lines fixed on the display at view top + 91, 92, 190, 191, 766, 767.
 Element makeLinesMenu();
 /// lines2: separator lines fixed on the display at view top + 91, 92, 766, 767.
@@ -28,10 +30,10 @@ struct IntroHeader {
   double estadoY, dateY, titleY, introY, linesY;
   std::string_view title, introduction;
 };
-/// That header: estado and the long date centred in white font1, the title centred in yellow
-/// font3, the introduction wrapped at (16, introY) in white font2 (step 20, width 450), and
+/// That header: the model's estado and the long date centred in white font1, the title centred in
+/// yellow font3, the introduction wrapped at (16, introY) in white font2 (step 20, width 450), and
 /// separator lines at linesY and 3 below. Leaves white and font2 in force.
-void drawIntroHeader(App& app, const IntroHeader& h);
+void drawIntroHeader(App& app, const ContentModel& model, const IntroHeader& h);
 /// The footer ornament h5, frame 0, at (78, y).
 void drawFooterOrnament(App& app, double y);
 

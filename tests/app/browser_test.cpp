@@ -10,8 +10,8 @@
 
 #include "app/screens.h"
 #include "platform/sdl/facilities.h"
-#include "support/fakes.h"
 #include "support/feed_server.h"
+#include "support/harness.h"
 #include "support/headless.h"
 
 namespace tc {
@@ -41,8 +41,8 @@ class BrowserOpener : public testing::Test {
   App& startMenu(Browser& browser) {
     Services services = rig_.services();
     services.browser = &browser;
-    app_ = std::make_unique<App>(tarvikScreens({"http://127.0.0.1:9"}), services, rig_.metrics,
-                                 &rig_.state);
+    app_ = std::make_unique<App>(tarvikScreens({"http://127.0.0.1:9", rig_.state}), services,
+                                 rig_.metrics);
     app_->start("precarga");
     return *app_;
   }
@@ -59,7 +59,7 @@ class BrowserOpener : public testing::Test {
   }
 
   test::TempDir bin_;
-  test::Rig rig_;
+  test::AppRig rig_;
   std::unique_ptr<App> app_;
   std::string oldPath_;
 };

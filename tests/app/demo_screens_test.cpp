@@ -9,7 +9,7 @@
 #include "feed/sky_code.h"
 #include "platform/sdl/fonts.h"
 #include "support/demo_feed.h"
-#include "support/fakes.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -47,12 +47,12 @@ class DemoScreens : public testing::Test {
   }
 
   std::unique_ptr<SdlFonts> fonts;
-  test::Rig rig;
+  test::AppRig rig;
 };
 
 TEST_F(DemoScreens, NoTwoLabelsOrIconsOfTheMapOverlap) {
   rig.state.model.creamapa = 1;  // as scripts/run --map serves it
-  App app(tarvikScreens({"http://127.0.0.1:9"}), rig.services(), *fonts, &rig.state);
+  App app(tarvikScreens({"http://127.0.0.1:9", rig.state}), rig.services(), *fonts);
   app.start("clima_hoy");
   const FrameRecord rec = app.frame({});
 
@@ -82,7 +82,7 @@ TEST_F(DemoScreens, NoTextPassesUnderAScrollControlsRail) {
   constexpr double kRail = 14;
   for (const char* screen :
        {"clima_hoy", "satelite", "tormenta", "notisias_semanales2", "datos", "info"}) {
-    App app(tarvikScreens({"http://127.0.0.1:9"}), rig.services(), *fonts, &rig.state);
+    App app(tarvikScreens({"http://127.0.0.1:9", rig.state}), rig.services(), *fonts);
     app.start(screen);
     const Element* arrow = app.find("barra_down_no");
     ASSERT_NE(arrow, nullptr) << screen;

@@ -16,7 +16,7 @@ using test::Harness;
 
 /// The whole app from precarga on (which moves on to Menu at once), with every picture arrived.
 void startAtMenu(Harness& h) {
-  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
+  h.start(tarvikScreens({"http://127.0.0.1:9", h.rig.state}), "precarga");
   for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
   ASSERT_EQ(h.app->screenName(), "Menu");
   h.step();
@@ -27,7 +27,7 @@ const char* const kSections[] = {"clima_hoy", "satelite", "tormenta", "notisias_
 
 TEST(Navigation, PrecargaMovesOnToMenuInTheFrameOfItsEntry) {
   Harness h;
-  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
+  h.start(tarvikScreens({"http://127.0.0.1:9", h.rig.state}), "precarga");
   EXPECT_EQ(h.app->screenName(), "Menu");
   EXPECT_EQ(h.rig.images.loads.size(), 39u);
 }
@@ -35,19 +35,20 @@ TEST(Navigation, PrecargaMovesOnToMenuInTheFrameOfItsEntry) {
 TEST(Navigation, PrecargaMovesOnToTheScreenThatStartIsGiven) {
   for (const std::string& screen : laterScreens()) {
     Harness h;
-    h.start(tarvikScreens({"http://127.0.0.1:9", screen}), "precarga");
+    h.start(tarvikScreens({"http://127.0.0.1:9", h.rig.state, screen}), "precarga");
     EXPECT_EQ(h.app->screenName(), screen);
   }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", "precarga"}), "start screen precarga");
-  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", "menu"}), "unknown screen \"menu\"");
+  AppState state;
+  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", state, "precarga"}), "start screen precarga");
+  EXPECT_DEATH(tarvikScreens({"http://127.0.0.1:9", state, "menu"}), "unknown screen \"menu\"");
 }
 
 // The screen table says which screens scroll: exactly those with scroll controls. Each image
 // section names a screen of the table that shows it.
 TEST(Navigation, TheScreenTableSaysWhatEachScreenIs) {
   Harness h;
-  h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
+  h.start(tarvikScreens({"http://127.0.0.1:9", h.rig.state}), "precarga");
   std::vector<std::string> starts;
   for (const ScreenFacts& s : screenTable()) {
     if (s.start) starts.push_back(s.name);
@@ -222,7 +223,7 @@ TEST(Navigation, NoControlOfASectionLiesUnderTheMenuButtonThatOpensIt) {
     for (const Button& b : buttons) {
       auto open = [&](Harness& h) {
         h.rig.state.model.control = control;
-        h.start(tarvikScreens({"http://127.0.0.1:9"}), "precarga");
+        h.start(tarvikScreens({"http://127.0.0.1:9", h.rig.state}), "precarga");
         for (auto& [name, img] : h.rig.images.handles) img->arrive(480, 300);
         h.rig.images.handles["ban1"]->arrive(480, 90);
         h.rig.images.handles["ban2"]->arrive(64, 24);

@@ -8,7 +8,7 @@
 
 #include "feed/feed_parse.h"
 #include "feed/preload.h"
-#include "support/fakes.h"
+#include "support/harness.h"
 
 namespace tc {
 namespace {
@@ -22,15 +22,16 @@ constexpr const char* kNoConnection = "Lo centimos poca velocidad de datos, inte
 
 /// inicio followed by a stand-in precarga that notes the region name it finds on entry.
 struct StartRig {
-  test::Rig rig;
+  test::AppRig rig;
   std::optional<std::string> precargaSaw;
-  App app{{{"inicio", kBlack, [](App&) { return inicioElements(kServer); }},
+  App app{{{"inicio", kBlack, [this](App&) { return inicioElements(kServer, rig.state); }},
            {"precarga", kBlack,
-            [this](App& a) {
-              precargaSaw = a.state().model.estado;
+            [this](App&) {
+              precargaSaw = rig.state.model.estado;
               return std::vector<Element>{};
             }}},
-          rig.services(), rig.metrics, &rig.state};
+          rig.services(),
+          rig.metrics};
 };
 
 struct Reply {
@@ -110,11 +111,13 @@ TEST(Inicio, TheLastFrameWaitsForTheParseOfAReplyThatHasCome) {
 // whole, and the pictures of its links are loaded as precarga loaded those it found; the
 // screen shown already keeps what it placed.
 TEST(Inicio, AReplyAfterInicioFillsTheModelAndLoadsItsPictures) {
-  test::Rig rig;
-  App app{{{"inicio", kBlack, [](App&) { return inicioElements(kServer); }},
-           {"precarga", kBlack, [](App& a) { return precargaElements(a.screenId("Menu")); }},
+  test::AppRig rig;
+  App app{{{"inicio", kBlack, [&rig](App&) { return inicioElements(kServer, rig.state); }},
+           {"precarga", kBlack,
+            [&rig](App& a) { return precargaElements(rig.state, a.screenId("Menu")); }},
            {"Menu", kBlack, [](App&) { return std::vector<Element>{}; }}},
-          rig.services(), rig.metrics, &rig.state};
+          rig.services(),
+          rig.metrics};
   app.start();
   for (int f = 0; f <= 200; ++f) app.frame({});
   ASSERT_EQ(rig.images.loads.size(), 39u) << "precarga loads the 39 pictures in frame 180";
@@ -160,10 +163,11 @@ TEST(Inicio, FeedPathIsTheSameWhateverEndsTheServersAddress) {
       {"https://example.org/clima/", "https://example.org/clima/tarvikclima/tarvikclimaapp3.ini"},
   };
   for (const auto& [server, request] : cases) {
-    test::Rig rig;
+    test::AppRig rig;
     const std::string base = server;
-    App app{{{"inicio", kBlack, [base](App&) { return inicioElements(base); }}},
-            rig.services(), rig.metrics, &rig.state};
+    App app{{{"inicio", kBlack, [&rig, base](App&) { return inicioElements(base, rig.state); }}},
+            rig.services(),
+            rig.metrics};
     app.start();
     app.frame({});
     EXPECT_EQ(rig.http.requests, std::vector<std::string>{request}) << server;

@@ -56,7 +56,7 @@ struct EventRig {
                                       return std::vector<Element>{recorder("a", 0),
                                                                   recorder("b", 50)};
                                     }}};
-    return App(screens, rig.services(), rig.metrics, &rig.state);
+    return App(screens, rig.services(), rig.metrics);
   }
 };
 
@@ -132,7 +132,7 @@ TEST(RuntimeTimers, RunOutAfterTheirFramesAndGoWithTheScreen) {
   std::vector<ScreenDef> screens{
       {"one", kBlack, [&](App&) { return std::vector<Element>{timed("one", 5)}; }},
       {"two", kBlack, [&](App&) { return std::vector<Element>{timed("two", 10)}; }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   for (int f = 0; f < 7; ++f) app.frame({});  // frames 0 to 6: "one" runs out in frame 5
   app.frame({test::down(10, 10)});             // frame 7: to "two", armed for frame 17
@@ -153,7 +153,7 @@ TEST(RuntimePinning, PinnedElementFollowsAScrollStepInTheSameFrame) {
   arrow.onHold = [](Element&, App& app) { app.setViewTop(app.viewTop() + 20); };
   std::vector<ScreenDef> screens{
       {"s", kBlack, [&](App&) { return std::vector<Element>{arrow}; }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   FrameRecord rec = app.frame({down(10, 490)});
   ASSERT_EQ(rec.viewTop, 20);
@@ -173,7 +173,7 @@ TEST(RuntimeScreens, GoNextFollowsTheOrderAndRecordsEachEntry) {
   std::vector<ScreenDef> screens{{"a", kBlack, nullptr},
                                  {"b", kBlack, [&](App&) { return std::vector<Element>{hop}; }},
                                  {"c", kBlack, nullptr}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   app.goNext();
   FrameRecord rec = app.frame({});
@@ -219,7 +219,7 @@ TEST(RuntimeScreens, AnElementThatLeavesTheScreenIsTheLastToHearTheEvent) {
     std::vector<ScreenDef> screens{
         {"uno", kBlack, [&](App&) { return std::vector<Element>{salida, resto}; }},
         {"dos", kBlack, nullptr}};
-    App app(screens, r.rig.services(), r.rig.metrics, &r.rig.state);
+    App app(screens, r.rig.services(), r.rig.metrics);
     app.start();
     for (const auto& input : c.frames) app.frame(input);
     EXPECT_EQ(r.log, c.expected) << c.what;
@@ -240,7 +240,7 @@ TEST(RuntimeAnimation, ASpeedOfOneTenthChangesTheFrameEveryTenFrames) {
   sun.animSpeed = 0.1;
   std::vector<ScreenDef> screens{
       {"s", kBlack, [&](App&) { return std::vector<Element>{sun}; }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   // Entered in frame 0 by the start, then again in frame 31 by a screen change: in both
   // visits every image frame shows for 10 frames, the first included, and the strip starts
@@ -279,7 +279,7 @@ TEST(RuntimeHoverTint, LimeOnEnterWhiteOnLeaveBothOpaque) {
   std::vector<ScreenDef> screens{{"s", kBlack, [&](App&) {
                                     return std::vector<Element>{make("tinted", true), scroller};
                                   }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   struct Step {
     const char* what;
@@ -354,7 +354,7 @@ TEST(RuntimeChildren, StandWhereTheyArePlacedInTheDrawingAndInEveryWalk) {
                                       return std::vector<Element>{element("a"), parent,
                                                                   element("z")};
                                     }}};
-    App app(screens, rig.services(), rig.metrics, &rig.state);
+    App app(screens, rig.services(), rig.metrics);
     app.start();
     FrameRecord rec = app.frame({down(10, 10)});
     std::vector<std::string> drawn;
@@ -376,7 +376,7 @@ TEST(RuntimeChildren, EachElementHoldsItsOwnState) {
   other.x = 200;  // two copies of one element, side by side
   std::vector<ScreenDef> screens{
       {"s", kBlack, [&](App&) { return std::vector<Element>{counter, other}; }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   app.frame({down(10, 10)});
   app.frame({up(10, 10)});
@@ -408,7 +408,7 @@ struct DialogRig : EventRig {
                                       };
                                       return std::vector<Element>{e};
                                     }}};
-    return App(screens, rig.services(), rig.metrics, &rig.state);
+    return App(screens, rig.services(), rig.metrics);
   }
 };
 
@@ -479,7 +479,7 @@ TEST(RuntimeDialog, ASecondDialogWaitsForTheFirstToClose) {
                                           text, [&closed, text](App&) { closed.push_back(text); });
                                     return std::vector<Element>{};
                                   }}};
-  App app(screens, rig.services(), rig.metrics, &rig.state);
+  App app(screens, rig.services(), rig.metrics);
   app.start();
   const std::vector<DrawOp> first = app.dialogOps();
   app.dialogInput({back()});
@@ -507,25 +507,22 @@ TEST(RuntimeMistakes, StopTheAppInEveryBuild) {
   const Case cases[] = {
       {"an unknown screen name",
        [&](test::Rig& rig) {
-         App app(screens({"Menu", "datos"}), rig.services(), rig.metrics, &rig.state);
+         App app(screens({"Menu", "datos"}), rig.services(), rig.metrics);
          app.screenId("menu");
        },
        "unknown screen \"menu\""},
       {"two screens of one name",
        [&](test::Rig& rig) {
-         App app(screens({"Menu", "datos", "Menu"}), rig.services(), rig.metrics, &rig.state);
+         App app(screens({"Menu", "datos", "Menu"}), rig.services(), rig.metrics);
        },
        "two screens are called \"Menu\""},
       {"a missing service",
        [&](test::Rig& rig) {
          Services s = rig.services();
          s.browser = nullptr;
-         App app(screens({"Menu"}), s, rig.metrics, &rig.state);
+         App app(screens({"Menu"}), s, rig.metrics);
        },
        "every service"},
-      {"no app state",
-       [&](test::Rig& rig) { App app(screens({"Menu"}), rig.services(), rig.metrics, nullptr); },
-       "every service and the app state"},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : cases) {
@@ -538,7 +535,7 @@ TEST(RuntimeMistakes, StopTheAppInEveryBuild) {
         << c.what;
   }
   test::Rig rig;
-  App app(screens({"Menu", "datos"}), rig.services(), rig.metrics, &rig.state);
+  App app(screens({"Menu", "datos"}), rig.services(), rig.metrics);
   EXPECT_EQ(app.screenId("datos"), ScreenId{1});
 }
 

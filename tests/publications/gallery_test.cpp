@@ -93,7 +93,7 @@ TEST_F(SateliteGallery, PictureArrivingAfterEntryKeepsTheLayoutUntilTheNextEntry
 TEST(Galleries, TitlesViewsAndFirstCaption) {
   struct Case {
     const char* screen;
-    Element (*make)();
+    Element (*make)(AppState&);
     std::string title;
     char section;
   };

@@ -10,7 +10,7 @@ namespace {
 using Ops = std::vector<std::string>;
 
 Ops helpPage(bool fullFeed) {
-  test::ScreenRig p("ayuda", makeTxtayuda);
+  test::ScreenRig p("ayuda", [](AppState&) { return makeTxtayuda(); });
   if (fullFeed) {
     ContentModel& m = p.rig.state.model;
     m.estado = "Sonora";

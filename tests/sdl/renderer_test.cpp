@@ -75,7 +75,7 @@ TEST(SdlRenderer, DrawsTheCheckScreen) {
   test::Rig rig;
   Services services = rig.services();
   services.art = off.art.get();
-  App app(checkScreen(), services, *off.fonts, &rig.state);
+  App app(checkScreen(), services, *off.fonts);
   app.start();
   // The pointer over the tile gives it the lime hover tint.
   FrameRecord rec = app.frame({InputEvent{InputEvent::Kind::move, kTileX + 80, kTileY + 12}});
@@ -147,7 +147,7 @@ TEST(SdlRenderer, SamePicturesTwice) {
   Services services = rig.services();
   services.art = off.art.get();
   auto picture = [&] {
-    App app(checkScreen(), services, *off.fonts, &rig.state);
+    App app(checkScreen(), services, *off.fonts);
     app.start();
     off.renderer->draw(app.frame({}), *off.fonts);
     SDL_Surface* s = off.renderer->surface();

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "assets/manifest.h"
-#include "feed/app_state.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -167,7 +166,7 @@ class MemoryStorage : public Storage {
   int writes = 0;
 };
 
-/// All fakes wired into a Services bundle, with the app state.
+/// All fakes wired into a Services bundle.
 struct Rig {
   FixedMetrics metrics;
   ManifestArt art;
@@ -178,7 +177,6 @@ struct Rig {
   ScriptedHttp http;
   RecordingImageLoader images;
   MemoryStorage storage;
-  AppState state;
 
   Services services() {
     // Each member has its own type, so the order cannot be mixed up.

@@ -12,20 +12,26 @@
 #include <utility>
 #include <vector>
 
+#include "feed/app_state.h"
 #include "support/fakes.h"
 
 namespace tc::test {
 
+/// The recording fakes with the app state that the screens' elements capture.
+struct AppRig : Rig {
+  AppState state;
+};
+
 /// The real runtime over a set of screens, with the recording fakes of `rig`.
 struct Harness {
-  Rig rig;
+  AppRig rig;
   const Art* art = nullptr;  ///< the art the app sees; the rig's manifest art when null
   std::unique_ptr<App> app;
 
   void start(std::vector<ScreenDef> screens, const std::string& first = "") {
     Services services = rig.services();
     if (art) services.art = art;
-    app = std::make_unique<App>(std::move(screens), services, rig.metrics, &rig.state);
+    app = std::make_unique<App>(std::move(screens), services, rig.metrics);
     app->start(first);
   }
   FrameRecord step(std::vector<InputEvent> input = {}) { return app->frame(input); }
@@ -91,7 +97,8 @@ inline ScreenDef screenOf(const std::string& name,
 /// left and entered again.
 class ScreenRig {
  public:
-  ScreenRig(std::string screen, std::function<Element()> make)
+  /// `make` builds the element under test from the rig's app state.
+  ScreenRig(std::string screen, std::function<Element(AppState&)> make)
       : screen_(std::move(screen)), make_(std::move(make)) {}
   ScreenRig(const ScreenRig&) = delete;
   ScreenRig& operator=(const ScreenRig&) = delete;
@@ -132,7 +139,7 @@ class ScreenRig {
   Harness h_;
 
  public:
-  Rig& rig = h_.rig;
+  AppRig& rig = h_.rig;
 
  private:
   /// Switches between the two screens on the Back key. Its draw also leaves the shared
@@ -152,12 +159,15 @@ class ScreenRig {
   }
 
   std::vector<ScreenDef> screens() const {
-    return {screenOf(screen_, [this](App&) { return std::vector<Element>{door(), make_()}; }),
+    return {screenOf(screen_,
+                     [this](App&) {
+                       return std::vector<Element>{door(), make_(rig.state)};
+                     }),
             screenOf("otro", [this](App&) { return std::vector<Element>{door()}; })};
   }
 
   std::string screen_;
-  std::function<Element()> make_;
+  std::function<Element(AppState&)> make_;
 };
 
 inline std::string num(double v) {

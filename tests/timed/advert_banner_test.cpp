@@ -30,6 +30,8 @@ struct BannerApp : test::ScreenRig {
       }
     start();
   }
+  /// The banner's advert counter.
+  double pon() { return app().find("baner_publicidad")->held<BannerState>().pon; }
 };
 
 const char* const kOwn = "baner_publicidad";
@@ -80,19 +82,19 @@ TEST(AdvertBanner, StandsPinnedAtTheBottomOfTheView) {
 TEST(AdvertBanner, RotationStartsOverOnEveryEntry) {
   BannerApp t(6);
   EXPECT_EQ(t.run(300, bannerImage).back(), (std::pair<int, std::string>{270, "p3"}));
-  // Away for a moment: no banner, and the counter keeps its last value.
+  EXPECT_EQ(t.pon(), 3);
+  // Away for a moment: no banner, and the counter goes with it.
   EXPECT_EQ(t.run(45, bannerImage, true), (Seen{{0, ""}}));
-  EXPECT_EQ(t.rig.state.pon, 3);
   EXPECT_EQ(t.run(160, bannerImage, true), (Seen{{0, kOwn}, {30, "p1"}, {150, "p2"}}));
 }
 
 TEST(AdvertBanner, CounterRunsInEveryMode) {
   BannerApp t(0);
-  EXPECT_EQ(t.rig.state.pon, 0);
+  EXPECT_EQ(t.pon(), 0);
   t.run(31, bannerImage);
-  EXPECT_EQ(t.rig.state.pon, 1);
+  EXPECT_EQ(t.pon(), 1);
   t.run(120 * 5, bannerImage);
-  EXPECT_EQ(t.rig.state.pon, 1);  // 2, 3, 4, 5, then back to 1
+  EXPECT_EQ(t.pon(), 1);  // 2, 3, 4, 5, then back to 1
 }
 
 TEST(AdvertBanner, CounterStepsEveryFourSecondsOverAVisitInEveryMode) {
@@ -102,7 +104,7 @@ TEST(AdvertBanner, CounterStepsEveryFourSecondsOverAVisitInEveryMode) {
                          {390, "4"}, {510, "5"}, {630, "1"}};
   for (double active : {6.0, 3.0, 0.0, 2.5}) {
     BannerApp t(active);
-    const auto pon = [&t](const FrameRecord&) { return numberText(t.rig.state.pon); };
+    const auto pon = [&t](const FrameRecord&) { return numberText(t.pon()); };
     EXPECT_EQ(t.run(700, pon), sequence) << "active " << active;
   }
 }

@@ -31,6 +31,8 @@ struct TickerApp : test::ScreenRig {
     }
     start();
   }
+  /// The ticker's town counter.
+  double& pasos() { return app().find("Letrero_clima_texto")->held<TickerState>().pasos; }
 };
 
 /// The town the ticker shows in a frame, as its number, or "" when it draws nothing.
@@ -115,7 +117,7 @@ TEST(WeatherTicker, DrawsIconNameAndTexts) {
   };
   for (const Case& c : cases) {
     TickerApp t(20);
-    t.rig.state.pasos = c.pasos;  // before the first step runs out
+    t.pasos() = c.pasos;  // before the first step runs out
     const FrameRecord rec = t.app().frame({});
     auto images = test::ofKind<ImageOp>(rec.ops);
     auto texts = test::ofKind<TextOp>(rec.ops);
@@ -147,9 +149,9 @@ TEST(WeatherTicker, DrawsIconNameAndTexts) {
 TEST(WeatherTicker, StartsOverOnEveryEntryToTheMenu) {
   TickerApp t(20);
   EXPECT_EQ(t.run(300, townShown), steps({1, 2, 3}));
-  // Away: nothing of the ticker, and pasos keeps its last value until the menu is back.
+  EXPECT_EQ(t.pasos(), 3);
+  // Away: nothing of the ticker, and pasos goes with it until the menu is back.
   EXPECT_EQ(t.run(200, townShown, true), (Seen{{0, ""}}));
-  EXPECT_EQ(t.rig.state.pasos, 3);
   EXPECT_EQ(t.run(300, townShown, true), steps({1, 2, 3}));
 }
 

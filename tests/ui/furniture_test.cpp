@@ -21,20 +21,19 @@ MenuTargets menuTargets(App& app) {
 
 /// A small menu (top banner, buttons, ribbon and bottom bar), a section screen with the
 /// return banner, and the buttons' target screens.
-std::vector<ScreenDef> furnitureScreens() {
+std::vector<ScreenDef> furnitureScreens(AppState& state) {
   std::vector<ScreenDef> out{
       test::screenOf("Menu",
-                     [](App& app) {
-                       std::vector<Element> els{makeBaner1(app)};
+                     [&state](App& app) {
+                       std::vector<Element> els{makeBaner1(app, state)};
                        for (Element& e : menuButtons(app, menuTargets(app)))
                          els.push_back(std::move(e));
-                       for (Element& e : bottomBar(app)) els.push_back(std::move(e));
+                       for (Element& e : bottomBar(app, state)) els.push_back(std::move(e));
                        return els;
                      }),
-      test::screenOf("satelite",
-                     [](App& app) {
-                       return std::vector<Element>{makeBanerReturn2(app, app.screenId("Menu"))};
-                     })};
+      test::screenOf("satelite", [&state](App& app) {
+        return std::vector<Element>{makeBanerReturn2(app, state, app.screenId("Menu"))};
+      })};
   for (const char* s : {"clima_hoy", "tormenta", "notisias_semanales2", "datos", "info", "ayuda",
                         "Solmaforo"})
     out.push_back(test::screenOf(s, nullptr));
@@ -43,8 +42,10 @@ std::vector<ScreenDef> furnitureScreens() {
 
 /// Loads the bank as precarga does, with ban1 and ban2 arrived.
 void loadBanners(Harness& h) {
-  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
-           test::screenOf("Menu", nullptr)});
+  h.start(
+      {test::screenOf("precarga",
+                      [&h](App& a) { return precargaElements(h.rig.state, a.screenId("Menu")); }),
+       test::screenOf("Menu", nullptr)});
   h.rig.images.handles["ban1"]->arrive(480, 90);
   h.rig.images.handles["ban2"]->arrive(64, 24);
 }
@@ -54,7 +55,7 @@ TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
     Harness h;
     loadBanners(h);
     h.rig.state.model.control = control;
-    h.start(furnitureScreens(), "Menu");
+    h.start(furnitureScreens(h.rig.state), "Menu");
     const bool bank = control == 1;
     auto expect = [&](const char* element, const char* handle) {
       const ImagePtr want = bank ? h.rig.state.bank.get(handle) : h.rig.art.image(element);
@@ -74,10 +75,12 @@ TEST(Banners, ControlOneShowsTheBankBannersOtherValuesTheOwnImages) {
 /// takes its bank picture in the frame in which it has arrived.
 TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
   Harness h;
-  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
-           test::screenOf("Menu", nullptr)});
+  h.start(
+      {test::screenOf("precarga",
+                      [&h](App& a) { return precargaElements(h.rig.state, a.screenId("Menu")); }),
+       test::screenOf("Menu", nullptr)});
   h.rig.state.model.control = 1;
-  h.start(furnitureScreens(), "Menu");
+  h.start(furnitureScreens(h.rig.state), "Menu");
   auto shows = [&h](const char* element, const char* handle) {
     const ImagePtr bank = h.rig.state.bank.get(handle);
     const ImagePtr now = h.element(element).image;
@@ -100,10 +103,13 @@ TEST(Banners, OwnImagesUntilTheBankPicturesArrive) {
 
   // Still pending: the return banner is there to be held.
   Harness pending;
-  pending.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
-           test::screenOf("Menu", nullptr)});
+  pending.start({test::screenOf("precarga",
+                                [&pending](App& a) {
+                                  return precargaElements(pending.rig.state, a.screenId("Menu"));
+                                }),
+                 test::screenOf("Menu", nullptr)});
   pending.rig.state.model.control = 1;
-  pending.start(furnitureScreens(), "satelite");
+  pending.start(furnitureScreens(pending.rig.state), "satelite");
   pending.step();
   EXPECT_EQ(pending.step({test::down(240, 40)}).screen, "Menu");
 }
@@ -124,7 +130,7 @@ TEST(Banners, ReturnBannerHoldAndBackKeyLeadToMenu) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.start(furnitureScreens(), "satelite");
+    h.start(furnitureScreens(h.rig.state), "satelite");
     h.step();
     std::vector<InputEvent> input = c.input(h);
     EXPECT_EQ(h.step(input).screen, "Menu") << c.what;
@@ -139,7 +145,7 @@ TEST(BottomBar, AHoldOfNFramesOpensItsLinkNTimesAndTheBrowserOnce) {
     Harness h;
     const std::string link = "https://example.org/social" + std::to_string(i + 1);
     h.rig.state.model.social[i + 1] = link;
-    h.start(furnitureScreens(), "Menu");
+    h.start(furnitureScreens(h.rig.state), "Menu");
     std::vector<std::string> traced;
     auto collect = [&traced](const FrameRecord& rec) {
       for (const AppEvent& ev : rec.events)
@@ -159,7 +165,7 @@ TEST(BottomBar, AHoldSlidingOverTheIconsStartsTheBrowserOnceForEachLink) {
   Harness h;
   for (int k = 1; k <= 5; ++k)
     h.rig.state.model.social[k] = "https://example.org/social" + std::to_string(k);
-  h.start(furnitureScreens(), "Menu");
+  h.start(furnitureScreens(h.rig.state), "Menu");
   h.step({h.downOn("play")});
   h.step({h.moveOn("face")});
   h.step({h.moveOn("play")});
@@ -191,10 +197,10 @@ TEST(HoldControls, ATapWithinOneFrameActsOnce) {
     Harness h;
     for (int k = 1; k <= 5; ++k)
       h.rig.state.model.social[k] = "https://example.org/social" + std::to_string(k);
-    std::vector<ScreenDef> screens = furnitureScreens();
-    screens[1].build = [](App& app) {
+    std::vector<ScreenDef> screens = furnitureScreens(h.rig.state);
+    screens[1].build = [&h](App& app) {
       std::vector<Element> els = scrollControls(app, "barra_up2", kDragLimit);
-      els.push_back(makeBanerReturn2(app, app.screenId("Menu")));
+      els.push_back(makeBanerReturn2(app, h.rig.state, app.screenId("Menu")));
       return els;
     };
     h.start(screens, c.screen);
@@ -216,7 +222,7 @@ TEST(HoldControls, ATapWithinOneFrameActsOnce) {
 TEST(BottomBar, PinterEndsTheAppOnAHoldOrASlideOntoIt) {
   for (bool slide : {false, true}) {
     Harness h;
-    h.start(furnitureScreens(), "Menu");
+    h.start(furnitureScreens(h.rig.state), "Menu");
     if (slide) h.step({test::down(240, 755)});  // below the buttons
     FrameRecord rec = h.step({slide ? h.moveOn("pinter") : h.downOn("pinter")});
     EXPECT_TRUE(test::hasEvent(rec, AppEvent::Kind::exit)) << (slide ? "slide" : "hold");
@@ -236,7 +242,7 @@ TEST(MenuButtons, SalirEndsTheAppOnlyOnARelease) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.start(furnitureScreens(), "Menu");
+    h.start(furnitureScreens(h.rig.state), "Menu");
     const auto elsewhere = test::down(240, 120);
     h.step({c.pressOnSalir ? h.downOn("salir") : elsewhere});
     EXPECT_FALSE(h.app->ended()) << c.what;
@@ -247,7 +253,7 @@ TEST(MenuButtons, SalirEndsTheAppOnlyOnARelease) {
 
 TEST(MenuButtons, UvButtonStepsThroughItsFramesEveryTenFrames) {
   Harness h;
-  h.start(furnitureScreens(), "Menu");
+  h.start(furnitureScreens(h.rig.state), "Menu");
   const Element& uv = h.element("solmaforo");
   ASSERT_EQ(uv.image, h.rig.art.image("s2_64"));
   const int frames = uv.image->frames();
@@ -270,7 +276,7 @@ TEST(MenuButtons, UvButtonStepsThroughItsFramesEveryTenFrames) {
 
 TEST(MenuButtons, TheNineButtonsStandApartBelowTheTickerBand) {
   Harness h;
-  h.start(furnitureScreens(), "Menu");
+  h.start(furnitureScreens(h.rig.state), "Menu");
   std::vector<const Element*> buttons;
   for (const char* n : {"botonclimahoy", "botonsatelite", "botontormenta", "botonnoticias",
                         "botondatos", "botoninfo", "ayuda", "solmaforo", "salir"})

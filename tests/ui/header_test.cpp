@@ -31,13 +31,13 @@ TEST(Dates, LongAndShortSpanishDates) {
 }
 
 /// A screen whose drawing element draws the content header with `title`, then a footer.
-std::vector<ScreenDef> headerScreen(std::string title) {
+std::vector<ScreenDef> headerScreen(const ContentModel& model, std::string title) {
   Element e;
   e.name = "content";
-  e.onDraw = [title](Element&, App& app) {
+  e.onDraw = [&model, title](Element&, App& app) {
     app.canvas().setFont(FontId::font3);
     app.canvas().setColor(kYellow);
-    drawContentHeader(app, title);
+    drawContentHeader(app, model, title);
     drawFooterOrnament(app, 1500);
   };
   return {test::screenOf("s", [e](App&) { return std::vector<Element>{e}; })};
@@ -46,7 +46,7 @@ std::vector<ScreenDef> headerScreen(std::string title) {
 TEST(ContentHeader, DrawsRegionTitleLineAndDateCentredInWhiteFont1) {
   Harness h;
   h.rig.state.model.estado = "Tarvik Norte";
-  h.start(headerScreen("Datos climaticos adicionales"));
+  h.start(headerScreen(h.rig.state.model, "Datos climaticos adicionales"));
   FrameRecord rec = h.step();
   auto texts = test::ofKind<TextOp>(rec.ops);
   ASSERT_EQ(texts.size(), 3u);
@@ -78,7 +78,7 @@ TEST(ContentHeader, DrawsRegionTitleLineAndDateCentredInWhiteFont1) {
 TEST(ContentHeader, WideTitleStartsLeftOfTheEdgeAndAFooterStaysInContent) {
   Harness h;
   const std::string wide(60, 'x');  // 600 units
-  h.start(headerScreen(wide));
+  h.start(headerScreen(h.rig.state.model, wide));
   h.app->setViewTop(300);
   FrameRecord rec = h.step();
   auto texts = test::ofKind<TextOp>(rec.ops);
@@ -102,7 +102,7 @@ TEST(ContentHeader, AnEmptyOrMultiLineEstadoLeavesTheRestInPlace) {
   for (const Case& c : cases) {
     Harness h;
     h.rig.state.model.estado = c.estado;
-    h.start(headerScreen("Informacion de interes"));
+    h.start(headerScreen(h.rig.state.model, "Informacion de interes"));
     auto texts = test::ofKind<TextOp>(h.step().ops);
     std::vector<std::pair<std::string, double>> ys;
     for (const TextOp& t : texts)
@@ -122,7 +122,7 @@ TEST(ContentHeader, AnEmptyOrMultiLineEstadoLeavesTheRestInPlace) {
 TEST(ContentHeader, AScreenLeftOpenAcrossMidnightShowsTheNewDate) {
   Harness h;
   h.rig.clock.date = {31, 12, 2026};
-  h.start(headerScreen("t"));
+  h.start(headerScreen(h.rig.state.model, "t"));
   EXPECT_EQ(test::ofKind<TextOp>(h.step().ops).back().text, "31 de Diciembre de 2026");
   h.rig.clock.date = {1, 1, 2027};
   EXPECT_EQ(test::ofKind<TextOp>(h.step().ops).back().text, "1 de Enero de 2027");

@@ -50,13 +50,14 @@ class SettingsLoader : public test::RecordingImageLoader {
 };
 
 /// wait (moves on by its timer in frame 3), precarga, Menu.
-std::vector<ScreenDef> preloadScreens() {
+std::vector<ScreenDef> preloadScreens(AppState& state) {
   Element wait;
   wait.name = "wait";
   wait.onCreate = [](Element& self, App&) { self.armTimer(3); };
   wait.onTimer = [](Element&, App& app) { app.goNext(); };
   return {test::screenOf("wait", [wait](App&) { return std::vector<Element>{wait}; }),
-          test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
+          test::screenOf("precarga",
+                         [&state](App& a) { return precargaElements(state, a.screenId("Menu")); }),
           test::screenOf("Menu", nullptr)};
 }
 
@@ -66,7 +67,7 @@ TEST(Preload, StartsThe39LoadsInOrderInOneFrameAndMovesToMenuInIt) {
   fillLinks(h.rig.state.model);
   Services s = h.rig.services();
   s.images = &loader;
-  h.app = std::make_unique<App>(preloadScreens(), s, h.rig.metrics, &h.rig.state);
+  h.app = std::make_unique<App>(preloadScreens(h.rig.state), s, h.rig.metrics);
   h.app->start();
   h.idle(3);
   EXPECT_TRUE(loader.loads.empty());
@@ -99,25 +100,29 @@ TEST(Preload, OfflineStartsNoLoadAndSetsNoHandleButStillMovesOn) {
   Harness h;
   h.rig.network.online = false;
   fillLinks(h.rig.state.model);
-  h.start(preloadScreens(), "precarga");
+  h.start(preloadScreens(h.rig.state), "precarga");
   EXPECT_EQ(h.app->screenName(), "Menu");
   EXPECT_TRUE(h.rig.images.loads.empty());
   EXPECT_TRUE(h.rig.state.bank.handles.empty());
 }
 
 /// A screen that creates one view of `name` at (10, 272) on entry, and a screen to leave to.
-std::vector<ScreenDef> viewScreens(const std::string& name) {
+std::vector<ScreenDef> viewScreens(AppState& state, const std::string& name) {
   Element creator;
   creator.name = "creator";
-  creator.onCreate = [name](Element&, App& app) { createImageView(app, name, 10, 272); };
+  creator.onCreate = [&state, name](Element&, App& app) {
+    createImageView(app, state, name, 10, 272);
+  };
   return {test::screenOf("gallery", [creator](App&) { return std::vector<Element>{creator}; }),
           test::screenOf("elsewhere", nullptr)};
 }
 
 /// Sets up the bank as precarga leaves it, with every picture still pending.
 void preloadBank(Harness& h) {
-  h.start({test::screenOf("precarga", [](App& a) { return precargaElements(a.screenId("Menu")); }),
-           test::screenOf("Menu", nullptr)});
+  h.start(
+      {test::screenOf("precarga",
+                      [&h](App& a) { return precargaElements(h.rig.state, a.screenId("Menu")); }),
+       test::screenOf("Menu", nullptr)});
 }
 
 TEST(ImageView, ScalesByTheSlotAndPublishesItsDrawnHeight) {
@@ -133,7 +138,7 @@ TEST(ImageView, ScalesByTheSlotAndPublishesItsDrawnHeight) {
     slotOf(h.rig.state.model, c.view).strech = c.strech;
     preloadBank(h);
     h.rig.images.handles[c.view]->arrive(400, 400);
-    h.start(viewScreens(c.view));
+    h.start(viewScreens(h.rig.state, c.view));
     const std::string key = std::string("alto") + c.view;
     EXPECT_EQ(h.rig.state.bank.height(key), c.height) << c.view;
     Element& v = h.element(c.view);
@@ -152,7 +157,7 @@ TEST(ImageView, PublishesThePendingHeightUntilItIsCreatedAgainAfterArrival) {
   Harness h;
   slotOf(h.rig.state.model, "s1").strech = 50;
   preloadBank(h);
-  h.start(viewScreens("s1"));
+  h.start(viewScreens(h.rig.state, "s1"));
   EXPECT_EQ(h.rig.state.bank.heights.at("altos1"), 0) << "pending";
   h.rig.images.handles["s1"]->arrive(468, 300);
   auto images = test::ofKind<ImageOp>(h.step().ops);
@@ -172,7 +177,7 @@ TEST(ImageView, OfflineKeepsItsOwnImageAndStillAppliesTheScale) {
   h.rig.state.model.arrayinf[2].strech = 50;
   preloadBank(h);
   h.rig.network.online = false;
-  h.start(viewScreens("i3"));
+  h.start(viewScreens(h.rig.state, "i3"));
   Element& v = h.element("i3");
   ASSERT_EQ(v.image, h.rig.art.image(kViewOwnImage));
   EXPECT_EQ(v.yscale, 0.5);
@@ -184,7 +189,7 @@ TEST(ImageView, BannerViewsTakeTheBankImageUnscaledAndPublishNothing) {
     Harness h;
     preloadBank(h);
     h.rig.images.handles[name]->arrive(480, 90);
-    h.start(viewScreens(name));
+    h.start(viewScreens(h.rig.state, name));
     Element& v = h.element(name);
     EXPECT_EQ(v.image, h.rig.state.bank.get(name));
     EXPECT_EQ(v.xscale, 1);

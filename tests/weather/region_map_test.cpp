@@ -143,7 +143,6 @@ TEST(MapMode, MapUnderEverythingThenHeaderRegionDateUvAndStrip) {
   EXPECT_EQ(uv[1], (Drawn{"s1_64", 1, 30, 700, "txclima_costructor"}));
   EXPECT_EQ(uv[6].y, 930);
   EXPECT_TRUE(textAt(ops, 10, 760));
-  EXPECT_EQ(r.rig.state.sy, 700);
 }
 
 TEST(MapMode, SolWithoutBandStripStillByItsOwnValues) {

@@ -52,7 +52,6 @@ TEST(Solmaforo, EveryStepInOrder) {
   EXPECT_EQ(all[0], (Drawn{"info_sol", 1, 10, 250, "creasolmaforo"}));
   EXPECT_EQ(all[1], (Drawn{"logo3", 1, 25, 250, "creasolmaforo"}));
   EXPECT_EQ(all[2], (Drawn{"solmaforo1", 3, 15, 314, "creasolmaforo"}));
-  EXPECT_EQ(r.rig.state.sy, 670);
   // The whole frame, op by op: texts, lines and pictures interleaved as the steps go.
   using test::centred;
   using test::image;

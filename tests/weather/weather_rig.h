@@ -57,7 +57,7 @@ inline void fillTowns(ContentModel& m) {
 struct WeatherRig {
   Harness h;
   WeatherArt art;
-  Rig& rig = h.rig;
+  AppRig& rig = h.rig;
   ContentModel& model = rig.state.model;
   std::unique_ptr<App>& app = h.app;
 
@@ -73,11 +73,12 @@ struct WeatherRig {
 
   /// Enters `screen` and returns the ops of its first frame.
   std::vector<DrawOp> show(const std::string& screen) {
-    h.start({screenOf("clima_hoy",
-                      [](App&) { return std::vector<Element>{makeTxclimaCostructor()}; }),
-             screenOf("Solmaforo",
-                      [](App&) { return std::vector<Element>{makeCreasolmaforo()}; })},
-            screen);
+    h.start(
+        {screenOf("clima_hoy",
+                  [this](App&) { return std::vector<Element>{makeTxclimaCostructor(rig.state)}; }),
+         screenOf("Solmaforo",
+                  [this](App&) { return std::vector<Element>{makeCreasolmaforo(rig.state)}; })},
+        screen);
     return h.step().ops;
   }
 };

@@ -31,48 +31,48 @@ constexpr double kCaptionAbove = 30;
 constexpr double kOrnamentBelowGap = 20;
 
 /// The height that view k published when it was created.
-double publishedHeight(App& app, const Gallery& g, int k) {
-  return app.state().bank.height("alto" + slotName(g.section, k));
+double publishedHeight(const AppState& state, const Gallery& g, int k) {
+  return state.bank.height("alto" + slotName(g.section, k));
 }
 
-void createViews(App& app, const Gallery& g) {
+void createViews(App& app, AppState& state, const Gallery& g) {
   double y = kFirstTop;
   for (int k = 1; k <= g.section.slots; ++k) {
-    createImageView(app, slotName(g.section, k), kViewX, y);
-    y += publishedHeight(app, g, k) + kGap;
+    createImageView(app, state, slotName(g.section, k), kViewX, y);
+    y += publishedHeight(state, g, k) + kGap;
   }
 }
 
 /// The header, the captions 30 above each image's top and the ornament below the last gap.
 /// The tops follow from the heights that placed the views, which stay put while shown.
-void drawGallery(App& app, const Gallery& g) {
-  drawContentHeader(app, g.section.title);
+void drawGallery(App& app, const AppState& state, const Gallery& g) {
+  drawContentHeader(app, state.model, g.section.title);
   Canvas& c = app.canvas();
   c.setFont(FontId::font2);
   c.setColor(kLime);
-  std::span<const ImageSlot> slots = sectionSlots(app.state().model, g.section);
+  std::span<const ImageSlot> slots = sectionSlots(state.model, g.section);
   double top = kFirstTop;
   for (int k = 1; k <= g.section.slots; ++k) {
     const std::string& caption = slots[static_cast<size_t>(k - 1)].cabecera;
     if (!caption.empty()) c.textCentred(top - kCaptionAbove, caption);
-    top += publishedHeight(app, g, k) + kGap;
+    top += publishedHeight(state, g, k) + kGap;
   }
   drawFooterOrnament(app, top + kOrnamentBelowGap);
 }
 
-Element makeGallery(const Gallery& g) {
+Element makeGallery(AppState& state, const Gallery& g) {
   Element e;
   e.name = g.element;
-  e.onCreate = [&g](Element&, App& app) { createViews(app, g); };
-  e.onDraw = [&g](Element&, App& app) { drawGallery(app, g); };
+  e.onCreate = [&state, &g](Element&, App& app) { createViews(app, state, g); };
+  e.onDraw = [&state, &g](Element&, App& app) { drawGallery(app, state, g); };
   return e;
 }
 
 }  // namespace
 
-Element makeTxImagensatelite() { return makeGallery(kSatelite); }
-Element makeTxtimagentormenta() { return makeGallery(kTormenta); }
-Element makeTxtdatos() { return makeGallery(kDatos); }
-Element makeTxtinfo() { return makeGallery(kInfo); }
+Element makeTxImagensatelite(AppState& state) { return makeGallery(state, kSatelite); }
+Element makeTxtimagentormenta(AppState& state) { return makeGallery(state, kTormenta); }
+Element makeTxtdatos(AppState& state) { return makeGallery(state, kDatos); }
+Element makeTxtinfo(AppState& state) { return makeGallery(state, kInfo); }
 
 }  // namespace tc

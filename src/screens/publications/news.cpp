@@ -13,21 +13,20 @@ constexpr const char* kIntroduction =
     "temas de tu interes.";
 
 /// The magazine's own header: region, date, the magazine's name and its introduction.
-void drawNewsHeader(App& app) {
-  drawIntroHeader(app, {110, 135, 165, 210, 285, "ZuduDuvod", kIntroduction});
+void drawNewsHeader(App& app, const ContentModel& model) {
+  drawIntroHeader(app, model, {110, 135, 165, 210, 285, "ZuduDuvod", kIntroduction});
 }
 
 }  // namespace
 
-Element makeTxLenguajeArray() {
+Element makeTxLenguajeArray(const AppState& state) {
   Element e;
   e.name = "tx_lenguaje_array";
-  e.onDraw = [](Element&, App& app) {
-    drawNewsHeader(app);
-    const AppState& s = app.state();
+  e.onDraw = [&state](Element&, App& app) {
+    drawNewsHeader(app, state.model);
     // The screen is cleared to the fill before drawing, so a "$" line shows from the next
     // frame on.
-    if (auto fill = drawNewsLines(app.canvas(), s.model, s.bank, *app.services().art))
+    if (auto fill = drawNewsLines(app.canvas(), state.model, state.bank, *app.services().art))
       app.setFill(*fill);
     drawFooterOrnament(app, fixedRow(ContentModel::kNewsLines + 1));
   };

@@ -4,16 +4,15 @@
 
 namespace tc {
 
-Element makeAviso() {
+Element makeAviso(AppState& state) {
   Element e;
   e.name = "aviso";
   // Counted in frames, not seconds: the notice waits 60 frames whatever the frame rate.
   e.onCreate = [](Element& self, App&) { self.armTimer(60); };
-  e.onTimer = [](Element&, App& app) {
-    AppState& s = app.state();
-    if (s.bandera != 0) return;
-    app.showDialog(s.model.novedad);
-    s.bandera = 1;
+  e.onTimer = [&state](Element&, App& app) {
+    if (state.bandera != 0) return;
+    app.showDialog(state.model.novedad);
+    state.bandera = 1;
   };
   return e;
 }

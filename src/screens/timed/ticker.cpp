@@ -17,35 +17,33 @@ int townOfStep(double pasos) {
   return static_cast<int>(pasos);
 }
 
-void drawTown(App& app, int town) {
-  const ContentModel& m = app.state().model;
+void drawTown(App& app, AppState& state, int town) {
+  const ContentModel& m = state.model;
   Canvas& c = app.canvas();
   if (const SkyCode* sky = findSkyCode(m.townSky(town)))
     c.image(artImage(app, std::string(sky->largeIcon)), 0, 16, 110);
-  c.text(86, 115, app.state().townTitle(town));
+  c.text(86, 115, state.townTitle(town));
   c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
 }
 
 }  // namespace
 
-Element makeLetreroClimaTexto() {
+Element makeLetreroClimaTexto(AppState& state) {
   Element e;
   e.name = "Letrero_clima_texto";
-  e.onCreate = [](Element& self, App& app) {
-    app.state().pasos = 0;
-    self.armTimer(seconds(1));
-  };
-  e.onTimer = [](Element& self, App& app) {
+  e.hold(TickerState{});
+  e.onCreate = [](Element& self, App&) { self.armTimer(seconds(1)); };
+  e.onTimer = [&state](Element& self, App&) {
     self.armTimer(seconds(4));
-    double& pasos = app.state().pasos;
+    double& pasos = self.held<TickerState>().pasos;
     pasos += 1;
     // Back to town 1 after the last step; a despliega that is not a number counts as none.
-    if (!(pasos <= app.state().model.despliega)) pasos = 1;
+    if (!(pasos <= state.model.despliega)) pasos = 1;
   };
-  e.onDraw = [](Element&, App& app) {
+  e.onDraw = [&state](Element& self, App& app) {
     app.canvas().setColor(kWhite);
     app.canvas().setFont(FontId::font2);
-    if (const int town = townOfStep(app.state().pasos)) drawTown(app, town);
+    if (const int town = townOfStep(self.held<TickerState>().pasos)) drawTown(app, state, town);
   };
   return e;
 }

@@ -1,10 +1,16 @@
 #pragma once
+#include "feed/app_state.h"
 #include "platform/runtime.h"
 
 namespace tc {
 
+/// What the ticker holds (Element::held): the town it shows, from 0 (none) on every entry.
+struct TickerState {
+  double pasos = 0;
+};
+
 /// The weather ticker Letrero_clima_texto of the menu: one town at a time, town 1 a second
 /// after entry, then the next every 4 seconds up to `despliega`, then town 1 again.
-Element makeLetreroClimaTexto();
+Element makeLetreroClimaTexto(AppState& state);
 
 }  // namespace tc

@@ -12,7 +12,7 @@ namespace tc {
 
 namespace {
 
-bool mapMode(App& app) { return app.state().model.creamapa != 0; }
+bool mapMode(const ContentModel& m) { return m.creamapa != 0; }
 
 /// The two separator lines and the title over the forecast list, in the font in force.
 void drawListTitle(App& app) {
@@ -21,44 +21,42 @@ void drawListTitle(App& app) {
   app.canvas().textCentred(830, "Pronosticos para el dia de Hoy");
 }
 
-void drawListMode(App& app) {
-  drawContentHeader(app, app.state().model.arraycli[0].cabecera);
+void drawListMode(App& app, AppState& state) {
+  drawContentHeader(app, state.model, state.model.arraycli[0].cabecera);
   drawListTitle(app);
-  drawForecastList(app, SkyMode::list);
+  drawForecastList(app, state, SkyMode::list);
 }
 
-void drawMapMode(App& app) {
-  const ContentModel& m = app.state().model;
+void drawMapMode(App& app, AppState& state) {
+  const ContentModel& m = state.model;
   Canvas& c = app.canvas();
-  drawContentHeader(app, "Temperatura por poblaciones");
+  drawContentHeader(app, m, "Temperatura por poblaciones");
   drawListTitle(app);
   c.setFont(FontId::font5);
   c.text(250, 238, m.estado);
   c.text(250, 255, shortDate(today(app)));
-  drawTownLabels(app);
+  drawTownLabels(app, m);
   drawUvPicture(app, "s1_64", m.sol, 90, 620);
-  constexpr double kStripY = 700;
-  app.state().sy = kStripY;
-  scriptSolmaforo(app, kStripY);
-  drawForecastList(app, SkyMode::map);
+  scriptSolmaforo(app, m, 700);
+  drawForecastList(app, state, SkyMode::map);
 }
 
 }  // namespace
 
-Element makeTxclimaCostructor() {
+Element makeTxclimaCostructor(AppState& state) {
   Element e;
   e.name = "txclima_costructor";
-  e.onCreate = [](Element& self, App& app) {
-    if (mapMode(app))
+  e.onCreate = [&state](Element& self, App& app) {
+    if (mapMode(state.model))
       app.addUnder(self, makeRegionMapView(app));  // the labels are drawn over the map
     else
-      createImageView(app, "c1", 10, 272);
+      createImageView(app, state, "c1", 10, 272);
   };
-  e.onDraw = [](Element&, App& app) {
-    if (mapMode(app))
-      drawMapMode(app);
+  e.onDraw = [&state](Element&, App& app) {
+    if (mapMode(state.model))
+      drawMapMode(app, state);
     else
-      drawListMode(app);
+      drawListMode(app, state);
   };
   return e;
 }

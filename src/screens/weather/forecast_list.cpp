@@ -14,13 +14,13 @@ constexpr double kTextX = 20;
 /// Top of town j's block; block 1 starts at y 900.
 double blockTop(int j) { return kBlockHeight * j + 750; }
 
-void drawTownBlock(App& app, int town, SkyMode mode) {
-  const ContentModel& m = app.state().model;
+void drawTownBlock(App& app, AppState& state, int town, SkyMode mode) {
+  const ContentModel& m = state.model;
   Canvas& c = app.canvas();
   const double top = blockTop(town);
   const auto sky = findSkyCode(m.townSky(town));
   c.image(artImage(app, "b3"), 0, 1, top);
-  c.text(kTextX, top + 10, app.state().townTitle(town));
+  c.text(kTextX, top + 10, state.townTitle(town));
   c.text(kTextX, top + 30, m.townTemperature(town));
   if (sky) {
     c.text(kTextX, top + 50, sky->text(mode));
@@ -33,12 +33,12 @@ void drawTownBlock(App& app, int town, SkyMode mode) {
 
 }  // namespace
 
-void drawForecastList(App& app, SkyMode mode) {
+void drawForecastList(App& app, AppState& state, SkyMode mode) {
   Canvas& c = app.canvas();
   c.setColor(kWhite);
   c.setFont(FontId::font2);
-  const int n = townsToShow(app.state().model.despliega);
-  for (int town = 1; town <= n; ++town) drawTownBlock(app, town, mode);
+  const int n = townsToShow(state.model.despliega);
+  for (int town = 1; town <= n; ++town) drawTownBlock(app, state, town, mode);
   drawFooterOrnament(app, blockTop(n + 1));
 }
 

@@ -36,8 +36,7 @@ constexpr std::array<TownLabel, kMappedTowns> kTownLabels = {{
 constexpr double kLabelStep = 12;
 constexpr double kTemperatureWrap = 150;
 
-void drawTownLabel(App& app, int town) {
-  const ContentModel& m = app.state().model;
+void drawTownLabel(App& app, const ContentModel& m, int town) {
   const TownLabel& at = townLabel(town);
   Canvas& c = app.canvas();
   c.setColor(kBlack);
@@ -65,10 +64,10 @@ Element makeRegionMapView(App& app) {
   return e;
 }
 
-void drawTownLabels(App& app) {
+void drawTownLabels(App& app, const ContentModel& m) {
   app.canvas().setFont(FontId::font4);
-  const int first = app.state().model.despliega >= 1 ? 1 : 2;
-  for (int town = first; town <= kMappedTowns; ++town) drawTownLabel(app, town);
+  const int first = m.despliega >= 1 ? 1 : 2;
+  for (int town = first; town <= kMappedTowns; ++town) drawTownLabel(app, m, town);
 }
 
 }  // namespace tc

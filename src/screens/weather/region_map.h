@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "feed/content_model.h"
 #include "platform/runtime.h"
 
 namespace tc {
@@ -24,6 +25,6 @@ const TownLabel& townLabel(int town);
 Element makeRegionMapView(App& app);
 /// The town labels in font4: names in black, temperatures in red, small sky icons. Town 1
 /// only when despliega is 1 or more; towns 2 to 19 always, even when the feed left them out.
-void drawTownLabels(App& app);
+void drawTownLabels(App& app, const ContentModel& m);
 
 }  // namespace tc

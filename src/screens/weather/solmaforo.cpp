@@ -27,33 +27,30 @@ constexpr std::array<StripSlot, 5> kStripSlots = {{
 
 constexpr double kStripLabelDy = 60;
 
-void drawSolmaforo(App& app) {
-  const ContentModel& m = app.state().model;
+void drawSolmaforo(App& app, const ContentModel& m) {
   Canvas& c = app.canvas();
-  drawIntroHeader(app, {90, 115, 145, 190, 241, "Solmaforo Indice UV+",
-                        "Pronostico de índice de radiación UV máximo a las 13:00 horas, "
-                        "Factor de protección solar estándar."});
+  drawIntroHeader(app, m,
+                  {90, 115, 145, 190, 241, "Solmaforo Indice UV+",
+                   "Pronostico de índice de radiación UV máximo a las 13:00 horas, "
+                   "Factor de protección solar estándar."});
   c.image(artImage(app, "info_sol"), 1, 10, 250);
   c.image(artImage(app, "logo3"), 1, 25, 250);
   c.setFont(FontId::font1);
   c.textWrapped(110, 250, "Solmaforo", {450, 20});
   drawUvPicture(app, "solmaforo1", m.sol, 15, 314);
-  constexpr double kStripY = 670;
-  app.state().sy = kStripY;
-  scriptSolmaforo(app, kStripY);
+  scriptSolmaforo(app, m, 670);
 }
 
 }  // namespace
 
-Element makeCreasolmaforo() {
+Element makeCreasolmaforo(const AppState& state) {
   Element e;
   e.name = "creasolmaforo";
-  e.onDraw = [](Element&, App& app) { drawSolmaforo(app); };
+  e.onDraw = [&state](Element&, App& app) { drawSolmaforo(app, state.model); };
   return e;
 }
 
-void scriptSolmaforo(App& app, double sy) {
-  const ContentModel& m = app.state().model;
+void scriptSolmaforo(App& app, const ContentModel& m, double sy) {
   Canvas& c = app.canvas();
   c.setFont(FontId::font2);
   c.setColor(kWhite);
