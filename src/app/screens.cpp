@@ -46,12 +46,15 @@ Elements menuElements(App& app, const ScreenWiring& w, const Ways& ways) {
   return out;
 }
 
-/// A section screen: its content first, so that it scrolls under the fixed furniture; then
-/// the separator lines, the scroll controls of a long screen, the return banner and the
-/// advert banner.
+/// A section screen: on a long one the scroller first, whose steps the pinned elements
+/// follow; its content, so that it scrolls under the fixed furniture; then the separator
+/// lines, the scroll controls of a long screen, the return banner and the advert banner.
 Elements sectionElements(App& app, const ScreenWiring& w, const Ways& ways, Element content,
                          const char* dragBar, double limit) {
-  Elements out{std::move(content), makeLines2()};
+  Elements out;
+  if (dragBar) out.push_back(makeScroller());
+  out.push_back(std::move(content));
+  out.push_back(makeLines2());
   if (dragBar) append(out, scrollControls(app, dragBar, limit));
   out.push_back(makeBanerReturn2(app, w.state, ways.menu));
   out.push_back(makeBanerPublicidad(w.state));

@@ -88,7 +88,10 @@ const OptionRow kOptions[] = {
     {"--frames", "N", "end after N frames (30 frames a second)",
      "a whole number of frames, 0 or more",
      [](Options& o, const std::string& v) { return bool(o.frames = parseCount(v)); }},
-    {"--input", "FILE", "scripted input, lines \"FRAME move|down|up|back [X Y]\"", "a file",
+    {"--input", "FILE",
+     "scripted input, lines \"FRAME move|down|up|back [X Y]\",\n"
+     "\"FRAME wheel N\" or \"FRAME key Up|Down|PageUp|PageDown|Home|End|Space\"",
+     "a file",
      [](Options& o, const std::string& v) { return setText(o.input, v); }},
     {"--screenshot", "N:FILE", "write the picture of frame N as PNG (repeatable)",
      "a frame number and a file, as N:FILE",
@@ -251,8 +254,73 @@ std::string usage(const UsageDefaults& defaults) {
   }
   return out + "\nWithout --server, the server is the one that " + defaults.settings +
          "\nnames as server=URL in its [app] section, else the build's default.\n"
-         "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app.\n";
+         "Keys: Backspace or Escape goes back; Ctrl+Q or Ctrl+W ends the app. The wheel,\n"
+         "the arrow keys, PageUp, PageDown, Space, Home and End scroll a long screen.\n";
 }
+
+namespace {
+
+/// The events of an input script line, by the word that names them, and what follows it.
+struct ScriptKind {
+  const char* word;
+  InputEvent::Kind kind;
+  const char* takes;  ///< what the error line says it takes
+};
+
+constexpr ScriptKind kScriptKinds[] = {
+    {"move", InputEvent::Kind::move, "X Y"},
+    {"down", InputEvent::Kind::down, "X Y"},
+    {"up", InputEvent::Kind::up, "X Y or nothing"},
+    {"back", InputEvent::Kind::back, "nothing"},
+    {"wheel", InputEvent::Kind::wheel, "a number of notches"},
+    {"key", InputEvent::Kind::key, "one of Up, Down, PageUp, PageDown, Home, End, Space"},
+};
+
+constexpr std::pair<const char*, ScrollKey> kScriptKeys[] = {
+    {"Up", ScrollKey::up},     {"Down", ScrollKey::down}, {"PageUp", ScrollKey::pageUp},
+    {"PageDown", ScrollKey::pageDown}, {"Home", ScrollKey::home}, {"End", ScrollKey::end},
+    {"Space", ScrollKey::space},
+};
+
+/// Reads the event of a script line `w` (frame, kind, arguments) into `ev`; "" or what is
+/// wrong with it.
+std::string parseInputEvent(const std::vector<std::string>& w, InputEvent* ev) {
+  const ScriptKind* kind = nullptr;
+  for (const ScriptKind& k : kScriptKinds)
+    if (w[1] == k.word) kind = &k;
+  if (!kind) return "unknown event kind \"" + w[1] + "\"";
+  ev->kind = kind->kind;
+  const std::string bad = "\"" + w[1] + "\" takes " + kind->takes;
+  using K = InputEvent::Kind;
+  const size_t args = w.size() - 2;
+  if (kind->kind == K::wheel || kind->kind == K::key) {
+    ev->hasPosition = false;
+    if (args != 1) return bad;
+    if (kind->kind == K::wheel) {
+      auto n = decimal::parse(w[2]);
+      ev->notches = n.value_or(0);
+      return n ? "" : bad;
+    }
+    for (const auto& [name, key] : kScriptKeys)
+      if (w[2] == name) {
+        ev->key = key;
+        return "";
+      }
+    return bad;
+  }
+  if (args == 0 && (kind->kind == K::up || kind->kind == K::back)) {
+    ev->hasPosition = false;
+    return "";
+  }
+  auto x = args == 2 ? decimal::parse(w[2]) : std::nullopt;
+  auto y = args == 2 ? decimal::parse(w[3]) : std::nullopt;
+  if (kind->kind == K::back || !x || !y) return bad;
+  ev->x = *x;
+  ev->y = *y;
+  return "";
+}
+
+}  // namespace
 
 Result<InputScript> parseInputScript(std::string_view text) {
   InputScript script;
@@ -263,31 +331,13 @@ Result<InputScript> parseInputScript(std::string_view text) {
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0].starts_with(";")) continue;
-    auto fail = [&](const std::string& why) {
-      return Failure{"line " + std::to_string(number) + ": " + why};
-    };
     auto frame = parseCount(w[0]);
-    if (!frame) return fail("bad frame number \"" + w[0] + "\"");
-    if (w.size() < 2) return fail("missing event kind");
+    std::string error = !frame ? "bad frame number \"" + w[0] + "\""
+                        : w.size() < 2 ? "missing event kind"
+                                       : "";
     InputEvent ev;
-    const std::string& kind = w[1];
-    if (kind == "move") ev.kind = InputEvent::Kind::move;
-    else if (kind == "down") ev.kind = InputEvent::Kind::down;
-    else if (kind == "up") ev.kind = InputEvent::Kind::up;
-    else if (kind == "back") ev.kind = InputEvent::Kind::back;
-    else return fail("unknown event kind \"" + kind + "\"");
-    const bool positionOptional = ev.kind == InputEvent::Kind::up;
-    const size_t wanted = ev.kind == InputEvent::Kind::back ? 2 : 4;
-    if (w.size() == 2 && (positionOptional || wanted == 2)) {
-      ev.hasPosition = false;
-    } else {
-      auto x = w.size() == 4 ? decimal::parse(w[2]) : std::nullopt;
-      auto y = w.size() == 4 ? decimal::parse(w[3]) : std::nullopt;
-      if (wanted != 4 || !x || !y) return fail("\"" + kind + "\" takes " +
-                                               (wanted == 4 ? "X Y" : "nothing"));
-      ev.x = *x;
-      ev.y = *y;
-    }
+    if (error.empty()) error = parseInputEvent(w, &ev);
+    if (!error.empty()) return Failure{"line " + std::to_string(number) + ": " + error};
     script.frames[*frame].push_back(ev);
   }
   return script;

@@ -236,18 +236,36 @@ void App::updatePointerOver() {
 }
 
 void App::applyInput(const InputEvent& ev) {
-  if (ev.kind == InputEvent::Kind::confirm) return;  // for dialogs only
+  using K = InputEvent::Kind;
+  if (ev.kind == K::confirm) return;  // for dialogs only
   if (ev.hasPosition) {
     pointerX_ = ev.x;
     pointerY_ = ev.y;
   }
-  if (ev.kind == InputEvent::Kind::back) {
+  if (ev.kind == K::back) {
     eachElement([this](Element& e) { call(e.onBack, e); });
     return settle();
   }
-  updatePointerOver();
-  if (switched() || ev.kind == InputEvent::Kind::move) return;
-  if (ev.kind == InputEvent::Kind::up) {
+  const bool pointer = ev.kind == K::down || ev.kind == K::up || ev.kind == K::move;
+  if (pointer) updatePointerOver();
+  if (ev.kind == K::down) pressOnControl_ = overControl();
+  if (ended_) return;
+  eachElement([this, &ev](Element& e) {
+    if (e.onInput) e.onInput(e, *this, ev);
+  });
+  settle();
+  if (pointer && ev.kind != K::move && !ended_) applyButton(ev);
+}
+
+bool App::overControl() const {
+  for (const auto& e : screen_.elements)
+    if ((e->onPress || e->onHold || e->onRelease) && isOver(*e)) return true;
+  return false;
+}
+
+void App::applyButton(const InputEvent& ev) {
+  const bool down = ev.kind == InputEvent::Kind::down;
+  if (!down) {
     if (!buttonDown_) return;  // a release goes only to a button that was down
     // A tap shorter than a frame: the press frame delivers its holds before the button is up.
     if (pressFrame_) deliverHolds();
@@ -256,7 +274,6 @@ void App::applyInput(const InputEvent& ev) {
     buttonDown_ = pressFrame_ = true;
     heldLinks_.newHold();
   }
-  const bool down = ev.kind == InputEvent::Kind::down;
   eachElement([this, down](Element& e) {
     if (isOver(e)) call(down ? e.onPress : e.onRelease, e);
   });

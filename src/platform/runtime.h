@@ -22,18 +22,24 @@ class App;
 inline constexpr int kFrameRate = 30;
 constexpr int seconds(double s) { return static_cast<int>(s * kFrameRate); }
 
+/// The keys that scroll a long screen.
+enum class ScrollKey { up, down, pageUp, pageDown, home, end, space };
+
 /// Input that reaches the frame loop, in display units of the 480 x 800 logical screen.
 struct InputEvent {
   /// Pointer moves, presses and releases; the Back key; Return (closes an open dialog; the
-  /// screens take no notice of it).
-  enum class Kind { move, down, up, back, confirm } kind = Kind::move;
+  /// screens take no notice of it); the wheel and the keys that scroll.
+  enum class Kind { move, down, up, back, confirm, wheel, key } kind = Kind::move;
   double x = 0, y = 0;
-  bool hasPosition = true;  ///< false for "up" without a position and for keys
+  bool hasPosition = true;  ///< false for "up" without a position, for keys and the wheel
+  double notches = 0;       ///< wheel: notches turned at the pointer, positive towards the end
+  ScrollKey key = ScrollKey::down;  ///< key: which one
 };
 
 struct Element;
 using Handler = std::function<void(Element& self, App& app)>;
 using ReplyHandler = std::function<void(Element& self, App& app, const HttpReply& reply)>;
+using InputHandler = std::function<void(Element& self, App& app, const InputEvent& ev)>;
 
 /// Where a pinned element stands: at x, and dy below the view top.
 struct Pin {
@@ -57,6 +63,9 @@ struct Element {
   Handler onCreate, onUpdate, onDraw, onTimer;
   Handler onEnter, onLeave, onPress, onHold, onRelease, onBack;
   ReplyHandler onHttpReply;
+  /// Every input event as it comes, wherever the pointer is, after the event's own delivery:
+  /// scrolling by wheel, keys and drags of the content reads them.
+  InputHandler onInput;
 
   /// Gives the element the state of its kind: each element has its own, copied with it.
   template <class T>
@@ -200,6 +209,10 @@ class App {
   void setFill(std::optional<Color> fill) { screen_.fill = fill; }
   /// The pointer's y in content units (view top added).
   double pointerContentY() const { return screen_.viewTop + pointerY_; }
+  bool buttonDown() const { return buttonDown_; }
+  /// Whether the last press came down over an element that takes a press, hold or release:
+  /// a drag that starts there is that element's.
+  bool pressOnControl() const { return pressOnControl_; }
 
   long long frameNumber() const { return frameNumber_; }
   Canvas& canvas() { return canvas_; }
@@ -232,6 +245,10 @@ class App {
   void runTimers();
   void deliverReplies();
   void applyInput(const InputEvent& ev);
+  /// Delivers a press or a release to the elements under the pointer.
+  void applyButton(const InputEvent& ev);
+  /// Whether the pointer lies over an element that takes a press, hold or release.
+  bool overControl() const;
   void updatePointerOver();
   void deliverHolds();
   void update();
@@ -261,6 +278,7 @@ class App {
   long long frameNumber_ = 0;
   double pointerX_ = -1, pointerY_ = -1;
   bool buttonDown_ = false;
+  bool pressOnControl_ = false;
   bool pressFrame_ = false;     ///< the button went down in this frame
   bool heldThisFrame_ = false;  ///< this frame's holds have been delivered
   HeldLinks heldLinks_;

@@ -16,6 +16,12 @@ inline constexpr double kArrowStep = 20;
 inline constexpr double kDownArrowLimit = 3100;
 constexpr double furthestViewTop() { return kDownArrowLimit + kArrowStep; }
 
+/// The wheel moves the view by kNotch a notch, the Up and Down keys by a notch, PageUp,
+/// PageDown and Space by kPage; none of them, nor a drag of the content or its fling, takes
+/// the view top past 0 or kDownArrowLimit, the ends of the arrows.
+inline constexpr double kNotch = 75;
+inline constexpr double kPage = kDisplayHeight - 100;
+
 /// The scroll controls of a long screen, all pinned on the left edge: the arrows barra_up_no
 /// (view top + 160) and barra_down_no (view top + 479), the drag bar `dragBar` (view top + 92)
 /// with upper limit `limit`, and the pointer tracker point, starting at the middle of the bar.
@@ -26,5 +32,14 @@ std::vector<Element> scrollControls(App& app, const char* dragBar, double limit)
 /// toward the top if that lies above the tracker's previous y (while view top + 160 > 100),
 /// or toward the end if below (while view top + 160 < limit).
 void dragStep(App& app, Element& tracker, double limit);
+
+/// Moves the view top by `by` (positive: towards the end), stopping at 0 and at
+/// kDownArrowLimit; a view top already past an end is not moved further past it.
+void scrollViewBy(App& app, double by);
+
+/// The element that scrolls a long screen by the wheel, the keys and a drag of the content
+/// that does not start on a control, carried on by a fling when released while moving. It
+/// goes first on the screen, so that the pinned elements follow its step in the same frame.
+Element makeScroller();
 
 }  // namespace tc

@@ -177,11 +177,14 @@ TEST(CommandLine, HelpShowsTheDefaultsAndTheStartScreens) {
 
 std::string show(const InputScript& s) {
   std::string out;
-  static const char* const kinds[] = {"move", "down", "up", "back"};
+  static const char* const kinds[] = {"move", "down", "up", "back", "confirm", "wheel", "key"};
+  static const char* const keys[] = {"Up", "Down", "PageUp", "PageDown", "Home", "End", "Space"};
   for (const auto& [frame, events] : s.frames)
     for (const InputEvent& e : events) {
       out += std::to_string(frame) + " " + kinds[static_cast<int>(e.kind)];
       if (e.hasPosition) out += " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y));
+      if (e.kind == InputEvent::Kind::wheel) out += " " + std::to_string(e.notches).substr(0, 5);
+      if (e.kind == InputEvent::Kind::key) out += std::string(" ") + keys[int(e.key)];
       out += ";";
     }
   return out;
@@ -202,10 +205,18 @@ TEST(InputScript, Parses) {
       {"5 click 1 2\n", "", "line 1: unknown event kind \"click\""},
       {"5 move\n", "", "line 1: \"move\" takes X Y"},
       {"5 down 1\n", "", "line 1: \"down\" takes X Y"},
-      {"5 up 1\n", "", "line 1: \"up\" takes X Y"},
+      {"5 up 1\n", "", "line 1: \"up\" takes X Y or nothing"},
       {"5 move 1 2 3\n", "", "line 1: \"move\" takes X Y"},
       {"5 move 1 nan\n", "", "line 1: \"move\" takes X Y"},
       {"5 back 1 2\n", "", "line 1: \"back\" takes nothing"},
+      {"2 wheel 3\n2 wheel -0.25\n7 key End\n7 key Space\n8 key PageUp\n",
+       "2 wheel 3.000;2 wheel -0.25;7 key End;7 key Space;8 key PageUp;", ""},
+      {"5 wheel\n", "", "line 1: \"wheel\" takes a number of notches"},
+      {"5 wheel 1 2\n", "", "line 1: \"wheel\" takes a number of notches"},
+      {"5 wheel down\n", "", "line 1: \"wheel\" takes a number of notches"},
+      {"5 key\n", "", "line 1: \"key\" takes one of Up, Down, PageUp, PageDown, Home, End, Space"},
+      {"5 key end\n", "", "line 1: \"key\" takes one of Up, Down, PageUp, PageDown, Home, End, Space"},
+      {"5 key Back\n", "", "line 1: \"key\" takes one of Up, Down, PageUp, PageDown, Home, End, Space"},
   };
   for (const Case& c : cases) {
     const Result<InputScript> s = parseInputScript(c.text);

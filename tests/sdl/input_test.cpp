@@ -31,6 +31,27 @@ SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
   return e;
 }
 
+SDL_Event wheel(float preciseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = preciseY;
+  e.wheel.y = static_cast<Sint32>(preciseY);
+  e.wheel.direction = direction;
+  return e;
+}
+
+InputEvent turned(double notches) {
+  InputEvent ev{InputEvent::Kind::wheel, 0, 0, false};
+  ev.notches = notches;
+  return ev;
+}
+
+InputEvent pressed(ScrollKey key) {
+  InputEvent ev{InputEvent::Kind::key, 0, 0, false};
+  ev.key = key;
+  return ev;
+}
+
 /// A letter key by its meaning on the layout, held with `mod`.
 SDL_Event letter(SDL_Keycode sym, Uint16 mod) {
   SDL_Event e{};
@@ -67,6 +88,18 @@ TEST(SdlInput, TranslatesPointerTouchAndKeys) {
       {"escape", key(SDL_SCANCODE_ESCAPE), InputEvent{K::back, 0, 0, false}},
       {"held backspace repeats nothing", key(SDL_SCANCODE_BACKSPACE, 1), std::nullopt},
       {"other key", key(SDL_SCANCODE_A), std::nullopt},
+      {"wheel a notch down", wheel(-1), turned(1)},
+      {"wheel two notches up", wheel(2), turned(-2)},
+      {"a trackpad's fine step", wheel(-0.25f), turned(0.25)},
+      {"a flipped wheel", wheel(-1, SDL_MOUSEWHEEL_FLIPPED), turned(-1)},
+      {"a sideways turn only", wheel(0), std::nullopt},
+      {"arrow down", key(SDL_SCANCODE_DOWN), pressed(ScrollKey::down)},
+      {"arrow up, held: repeats", key(SDL_SCANCODE_UP, 1), pressed(ScrollKey::up)},
+      {"page down", key(SDL_SCANCODE_PAGEDOWN), pressed(ScrollKey::pageDown)},
+      {"page up", key(SDL_SCANCODE_PAGEUP), pressed(ScrollKey::pageUp)},
+      {"space", key(SDL_SCANCODE_SPACE), pressed(ScrollKey::space)},
+      {"home", key(SDL_SCANCODE_HOME), pressed(ScrollKey::home)},
+      {"end", key(SDL_SCANCODE_END), pressed(ScrollKey::end)},
       {"window closed", quit, std::nullopt, true},
       {"ctrl+q", letter(SDLK_q, KMOD_LCTRL), std::nullopt, true},
       {"ctrl+w", letter(SDLK_w, KMOD_RCTRL), std::nullopt, true},
@@ -83,6 +116,8 @@ TEST(SdlInput, TranslatesPointerTouchAndKeys) {
     EXPECT_EQ(got.event->hasPosition, c.out->hasPosition) << c.what;
     EXPECT_NEAR(got.event->x, c.out->x, 1e-3) << c.what;
     EXPECT_NEAR(got.event->y, c.out->y, 1e-3) << c.what;
+    EXPECT_NEAR(got.event->notches, c.out->notches, 1e-6) << c.what;
+    EXPECT_EQ(got.event->key, c.out->key) << c.what;
   }
 }
 

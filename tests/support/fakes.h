@@ -190,6 +190,11 @@ inline InputEvent down(double x, double y) { return {InputEvent::Kind::down, x, 
 inline InputEvent up(double x, double y) { return {InputEvent::Kind::up, x, y, true}; }
 inline InputEvent upHere() { return {InputEvent::Kind::up, 0, 0, false}; }
 inline InputEvent back() { return {InputEvent::Kind::back, 0, 0, false}; }
+inline InputEvent wheel(double notches) {
+  InputEvent ev{InputEvent::Kind::wheel, 0, 0, false};
+  ev.notches = notches;
+  return ev;
+}
 
 /// The ops of a frame of one kind, e.g. ofKind<TextOp>(rec.ops).
 template <class Op>

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
+#include "platform/cli.h"
 #include "support/harness.h"
+#include "ui/drag_fling.h"
 
 namespace tc {
 namespace {
@@ -118,6 +123,139 @@ TEST(Scrolling, ASecondHoldStartsFromWhereTheLastDragLeftTheTracker) {
   // Pressed again at the display y that lies one unit above the tracker's content y.
   FrameRecord rec = h.step({test::down(x, tracker - top - 1)});
   EXPECT_EQ(rec.viewTop, top - 15);
+}
+
+/// A long screen as the section screens have it: the scroller first, then the controls.
+void scrolledScreen(Harness& h, double top) {
+  h.start({test::screenOf("long", [](App& app) {
+    std::vector<Element> out{makeScroller()};
+    for (Element& e : scrollControls(app, "barra_up2", kDragLimit)) out.push_back(std::move(e));
+    return out;
+  })});
+  h.app->setViewTop(top);
+  h.step();
+}
+
+/// Runs an input script from frame 0 on; returns "FRAME:TOP" for every frame in which the
+/// view top differs from the frame before, and the last frame's.
+std::string runScript(Harness& h, const std::string& script, int frames) {
+  const Result<InputScript> s = parseInputScript(script);
+  EXPECT_EQ(s.error(), "") << script;
+  if (!s) return "";
+  std::ostringstream out;
+  double last = h.app->viewTop();
+  for (int f = 0; f < frames; ++f) {
+    auto it = s->frames.find(f);
+    const double top = h.step(it == s->frames.end() ? std::vector<InputEvent>{} : it->second).viewTop;
+    if (top != last || f + 1 == frames) out << f << ":" << top << " ";
+    last = top;
+  }
+  return out.str();
+}
+
+TEST(Scrolling, WheelKeysAndDragsStopAtTheEndsOfTheArrows) {
+  struct Case {
+    const char* what;
+    double from;
+    const char* script;
+    const char* tops;
+  };
+  const Case cases[] = {
+      {"a notch down", 0, "1 wheel 1\n", "1:75 3:75 "},
+      {"three notches, then one back", 0, "1 wheel 3\n2 wheel -1\n", "1:225 2:150 3:150 "},
+      {"a trackpad's fine steps", 0, "1 wheel 0.25\n2 wheel 0.1\n", "1:18.75 2:26.25 3:26.25 "},
+      {"a notch up at the top", 0, "1 wheel -1\n", "3:0 "},
+      {"towards the end, at most", 3000, "1 wheel 5\n2 wheel 1\n", "1:3100 3:3100 "},
+      {"two wheel turns in a frame", 0, "1 wheel 1\n1 wheel 1\n", "1:150 3:150 "},
+      {"Down and Up", 100, "1 key Down\n2 key Up\n3 key Up\n", "1:175 2:100 3:25 "},
+      {"Up at the top", 30, "1 key Up\n", "1:0 3:0 "},
+      {"PageDown, Space, PageUp", 0, "1 key PageDown\n2 key Space\n3 key PageUp\n",
+       "1:700 2:1400 3:700 "},
+      {"End, then Home", 1000, "1 key End\n2 key Home\n", "1:3100 2:0 3:0 "},
+      {"Home, then Down in the same frame", 500, "1 key Home\n1 key Down\n", "1:0 3:0 "},
+      {"above the top, after the drag bar: up moves nothing", -60, "1 wheel -1\n2 key Home\n",
+       "3:-60 "},
+      {"above the top: down comes back", -60, "1 wheel 1\n", "1:15 3:15 "},
+      {"Back is no scroll key", 500, "1 back\n", "3:500 "},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    scrolledScreen(h, c.from);
+    EXPECT_EQ(runScript(h, c.script, 4), c.tops) << c.what;
+  }
+}
+
+TEST(Scrolling, TheContentFollowsADragAndFlingsWhenReleasedMoving) {
+  const double quick = flingDistance(100);  // released at 100 units a frame
+  struct Case {
+    const char* what;
+    double from;
+    const char* script;
+    std::string tops;
+  };
+  const Case cases[] = {
+      {"a tap", 0, "1 down 240 600\n2 move 243 605\n3 up 243 605\n", "9:0 "},
+      {"7 units is still a tap", 0, "1 down 240 600\n2 move 240 593\n3 up 240 593\n", "9:0 "},
+      {"8 units drags, one to one", 0, "1 down 240 600\n2 move 240 592\n3 move 240 500\n",
+       "2:8 3:100 9:100 "},
+      {"a slow drag, released at rest: no fling", 0,
+       "1 down 240 600\n2 move 240 550\n3 move 240 500\n4 move 240 450\n8 up 240 450\n",
+       "2:50 3:100 4:150 9:150 "},
+      {"a slow drag still moving at 1 a frame: no fling", 0,
+       "1 down 240 600\n2 move 240 590\n3 move 240 589\n4 move 240 588\n5 move 240 587\n"
+       "5 up 240 587\n",
+       "2:10 3:11 4:12 5:13 9:13 "},
+      {"down the content: towards the top", 1000, "1 down 240 200\n2 move 240 450\n6 up\n",
+       "2:750 9:750 "},
+      {"a drag stops at the top", 100, "1 down 240 200\n2 move 240 450\n3 up\n", "2:0 9:0 "},
+      {"and at the end", 3000, "1 down 240 600\n2 move 240 300\n3 move 240 500\n",
+       "2:3100 3:2900 9:2900 "},
+      {"a drag that starts on a control is the control's", 0,
+       "1 down 16 180\n2 move 240 100\n3 move 240 50\n4 up\n", "9:0 "},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    scrolledScreen(h, c.from);
+    EXPECT_EQ(runScript(h, c.script, 10), c.tops) << c.what;
+  }
+  // A quick drag: 300 units in three frames, released moving; the fling carries it on.
+  Harness h;
+  scrolledScreen(h, 0);
+  const std::string tops =
+      runScript(h, "1 down 240 700\n2 move 240 600\n3 move 240 500\n4 up 240 400\n", 200);
+  EXPECT_EQ(tops.substr(0, 20), "2:100 3:200 4:300 5:");
+  EXPECT_NEAR(h.app->viewTop(), 300 + quick, 1e-9);
+}
+
+TEST(Scrolling, AFlingSlowsDownSmoothlyAndAPressStopsIt) {
+  // The distance a fling carries the content, by the speed it starts at.
+  EXPECT_EQ(flingDistance(1.9), 0) << "too slow to fling";
+  EXPECT_NEAR(flingDistance(30), 560.09, 0.01);
+  EXPECT_NEAR(flingDistance(-30), -560.09, 0.01);
+  EXPECT_NEAR(flingDistance(100), 1890.36, 0.01);
+  Fling fling;
+  fling.start(30);
+  double last = 30;
+  int frames = 0;
+  for (; fling.moving(); ++frames) {
+    const double step = fling.step();
+    EXPECT_LE(step, last) << "frame " << frames;
+    last = step;
+  }
+  EXPECT_EQ(frames, 80) << "a fling at 30 units a frame lasts under three seconds";
+
+  Harness h;
+  scrolledScreen(h, 0);
+  runScript(h, "1 down 240 700\n2 move 240 600\n3 move 240 500\n4 up 240 400\n", 10);
+  const double stopped = h.app->viewTop();
+  EXPECT_GT(stopped, 300);
+  h.step({test::down(240, 400)});
+  h.step({test::up(240, 400)});
+  EXPECT_EQ(h.idle(20).viewTop, stopped) << "a touch stops the fling";
+  h.step({test::down(240, 700), test::move(240, 600), test::up(240, 500)});
+  EXPECT_GT(h.step().viewTop, stopped + 200) << "a flick within one frame flings";
+  h.step({test::wheel(-1)});
+  EXPECT_EQ(h.idle(5).viewTop, h.app->viewTop()) << "the wheel stops a fling too";
 }
 
 TEST(Scrolling, NoTwoControlsOverlapOnTheDisplay) {

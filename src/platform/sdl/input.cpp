@@ -12,6 +12,30 @@ SdlInput finger(InputEvent::Kind kind, const SDL_TouchFingerEvent& f) {
   return pointer(kind, f.x * kContentWidth, f.y * kDisplayHeight);
 }
 
+/// A wheel's turn in notches towards the content's end: SDL counts a turn away from the user
+/// as positive, unless the system flips it; a trackpad's fine steps come as fractions.
+SdlInput wheel(const SDL_MouseWheelEvent& w) {
+  if (w.which == SDL_TOUCH_MOUSEID || w.preciseY == 0) return {};
+  const double away = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.preciseY : w.preciseY;
+  InputEvent ev{InputEvent::Kind::wheel, 0, 0, false};
+  ev.notches = -away;
+  return {false, ev};
+}
+
+/// The keys that scroll, by their place on the keyboard.
+std::optional<ScrollKey> scrollKey(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_UP: return ScrollKey::up;
+    case SDL_SCANCODE_DOWN: return ScrollKey::down;
+    case SDL_SCANCODE_PAGEUP: return ScrollKey::pageUp;
+    case SDL_SCANCODE_PAGEDOWN: return ScrollKey::pageDown;
+    case SDL_SCANCODE_HOME: return ScrollKey::home;
+    case SDL_SCANCODE_END: return ScrollKey::end;
+    case SDL_SCANCODE_SPACE: return ScrollKey::space;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 bool isBackKey(const SDL_Keysym& key) {
@@ -46,7 +70,15 @@ SdlInput translateEvent(const SDL_Event& e) {
       return finger(K::move, e.tfinger);
     case SDL_FINGERUP:
       return finger(K::up, e.tfinger);
+    case SDL_MOUSEWHEEL:
+      return wheel(e.wheel);
     case SDL_KEYDOWN:
+      // A scroll key held down scrolls on as the keyboard repeats it; Back does not repeat.
+      if (auto key = scrollKey(e.key.keysym.scancode)) {
+        InputEvent ev{K::key, 0, 0, false};
+        ev.key = *key;
+        return {false, ev};
+      }
       if (e.key.repeat) break;
       if (isQuitKey(e.key.keysym)) return {true, std::nullopt};
       if (isBackKey(e.key.keysym)) return {false, InputEvent{K::back, 0, 0, false}};

@@ -11,7 +11,7 @@ namespace tc {
 /// What one SDL event means to the app.
 struct SdlInput {
   bool quit = false;                ///< the window was closed
-  std::optional<InputEvent> event;  ///< pointer, Back or Return, in logical units
+  std::optional<InputEvent> event;  ///< pointer, wheel, Back, Return or a scroll key, in logical units
 };
 
 /// Backspace, Escape and the Android back key: the Back key of the app.
@@ -24,7 +24,7 @@ bool isQuitKey(const SDL_Keysym& key);
 /// Translates an SDL event into the runtime's input. Mouse coordinates arrive in logical
 /// units already (the renderer's logical size maps them); touch coordinates arrive as
 /// fractions of the logical screen. A touch is taken once: the mouse events SDL makes up
-/// from it are skipped. A held key does not press Back again.
+/// from it are skipped. A held key does not press Back again, but a held scroll key repeats.
 SdlInput translateEvent(const SDL_Event& e);
 
 /// Takes every pending SDL event and appends the app's input to `input`. True when the user
