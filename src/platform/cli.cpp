@@ -90,7 +90,8 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string& v) { return bool(o.frames = parseCount(v)); }},
     {"--input", "FILE",
      "scripted input, lines \"FRAME move|down|up|back [X Y]\",\n"
-     "\"FRAME wheel N\" or \"FRAME key Up|Down|PageUp|PageDown|Home|End|Space\"",
+     "\"FRAME wheel N\" or \"FRAME key NAME\" (Up, Down, PageUp,\n"
+     "PageDown, Home, End, Space)",
      "a file",
      [](Options& o, const std::string& v) { return setText(o.input, v); }},
     {"--screenshot", "N:FILE", "write the picture of frame N as PNG (repeatable)",
