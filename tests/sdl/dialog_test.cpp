@@ -19,5 +19,18 @@ TEST(Dialog, EveryHashStartsANewLineAndControlsAreWrittenOut) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(dialogText(text), shown) << text;
 }
 
+TEST(Dialog, HeadlessTextGoesToStandardErrorAndAnEmptyOneWritesNothing) {
+  SdlDialog headless(false);
+  const std::pair<std::string, std::string> cases[] = {
+      {"Aviso#\x1b]0;x\x07", "tarvik-clima: Aviso\n\\x1B]0;x\\x07\n"},
+      {"", ""},
+  };
+  for (const auto& [text, written] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(headless.opened(text)) << text;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), written) << text;
+  }
+}
+
 }  // namespace
 }  // namespace tc

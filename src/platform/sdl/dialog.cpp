@@ -19,7 +19,8 @@ std::string dialogText(const std::string& text) {
 }
 
 bool SdlDialog::opened(const std::string& text) {
-  if (!window_) reportProblem(dialogText(text));
+  // An empty notice says nothing: no bare prefix line on standard error.
+  if (!window_ && !text.empty()) reportProblem(dialogText(text));
   return window_;
 }
 
