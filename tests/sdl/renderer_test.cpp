@@ -201,9 +201,11 @@ class SurfacePicture : public TexturedImage {
   int frames() const override { return 1; }
   int frameWidth() const override { return width_; }
   int frameHeight() const override { return height_; }
-  SDL_Texture* texture() const override { return pending ? nullptr : texture_; }
+  SDL_Texture* texture() const override { return gone || onItsWay ? nullptr : texture_; }
   bool opaque() const override { return opaque_; }
-  bool pending = false;  ///< as a remote picture before it arrives
+  bool pending() const override { return onItsWay; }
+  bool gone = false;      ///< as a remote picture whose load failed
+  bool onItsWay = false;  ///< as a remote picture before it arrives
 
  private:
   std::string name_ = "s1";
@@ -286,6 +288,37 @@ TEST(SdlRenderer, ViewTopIsTakenOffAndNullImagesDrawNothing) {
   EXPECT_TRUE(near(off.pixel(240, 100), 255, 255, 255, 0));
   EXPECT_EQ(off.inkIn(0, 0, 480, 100), 0);
   EXPECT_EQ(off.inkIn(0, 101, 480, 800), 0);
+}
+
+// A picture on its way shows a quiet box at its place, 40 x 16 units, whatever size it will
+// have; once failed it shows nothing, as before it was asked for.
+TEST(SdlRenderer, APendingPictureShowsAQuietBoxAndAFailedOneNothing) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  auto picture = fourTexels(off.renderer->sdl());
+  for (const bool onItsWay : {true, false}) {
+    picture->onItsWay = onItsWay;
+    picture->gone = !onItsWay;
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = 100;
+    ImageOp op;
+    op.image = picture;
+    op.x = 6;
+    op.y = 372;  // 272 on the display
+    rec.ops.push_back(op);
+    off.draw(rec);
+    EXPECT_EQ(off.inkIn(0, 0, 480, 272), 0) << onItsWay;
+    EXPECT_EQ(off.inkIn(46, 0, 480, 800), 0) << onItsWay;
+    EXPECT_EQ(off.inkIn(0, 288, 480, 800), 0) << onItsWay;
+    if (!onItsWay) {
+      EXPECT_EQ(off.inkIn(0, 0, 480, 800), 0) << "a failed picture draws nothing";
+      continue;
+    }
+    EXPECT_TRUE(near(off.pixel(20, 280), 0x24, 0x24, 0x24, 0)) << show(off.pixel(20, 280));
+    EXPECT_TRUE(near(off.pixel(6, 272), 0x48, 0x48, 0x48, 0)) << show(off.pixel(6, 272));
+    EXPECT_TRUE(near(off.pixel(45, 287), 0x48, 0x48, 0x48, 0)) << show(off.pixel(45, 287));
+  }
 }
 
 TEST(SdlRenderer, TextTexturesAreCachedWithinBudget) {
@@ -676,9 +709,12 @@ TEST(SdlRenderer, AFrameLikeTheOneShownIsNotDrawnAgain) {
       {"scrolled", [] {}, {10}, true},
       {"the text in another colour", [] {}, {10, kYellow}, true},
       {"unchanged since", [] {}, {10, kYellow}, false},
-      {"its picture gone", [&] { picture->pending = true; }, {10, kYellow}, true},
+      {"its picture gone", [&] { picture->gone = true; }, {10, kYellow}, true},
       {"still gone", [] {}, {10, kYellow}, false},
-      {"its picture arrived", [&] { picture->pending = false; }, {10, kYellow}, true},
+      {"its picture on its way", [&] { picture->onItsWay = true; }, {10, kYellow}, true},
+      {"still on its way", [] {}, {10, kYellow}, false},
+      {"its picture failed", [&] { picture->onItsWay = false; }, {10, kYellow}, true},
+      {"its picture arrived", [&] { picture->gone = false; }, {10, kYellow}, true},
       {"the density changed",
        [&] {
          SDL_RenderSetScale(off.renderer->sdl(), 2, 2);

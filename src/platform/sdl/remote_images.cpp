@@ -11,6 +11,7 @@ struct RemoteImageLoader::Picture {
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
   bool opaque = false;
+  bool pending = true;  ///< neither arrived nor failed yet
 };
 
 namespace {
@@ -27,6 +28,7 @@ class RemotePicture : public TexturedImage {
   int frameHeight() const override { return picture_->height; }
   SDL_Texture* texture() const override { return picture_->texture; }
   bool opaque() const override { return picture_->opaque; }
+  bool pending() const override { return picture_->pending; }
 
  private:
   std::string name_;
@@ -55,6 +57,7 @@ RemoteImageLoader::~RemoteImageLoader() {
   for (Link& link : links_) {
     if (link.picture->texture) SDL_DestroyTexture(link.picture->texture);
     *link.picture = Picture{};
+    link.picture->pending = false;
   }
 }
 
@@ -81,7 +84,10 @@ void RemoteImageLoader::finishAll() {
 
 void RemoteImageLoader::pump(std::size_t budget) {
   for (PictureArrival& a : source_.take()) {
-    if (!a.picture) continue;
+    if (!a.picture) {
+      links_[a.id].picture->pending = false;  // failed: it draws nothing
+      continue;
+    }
     const DecodedPicture& p = *a.picture;
     TextureUpload texture(renderer_, static_cast<int>(p.pixelWidth),
                           static_cast<int>(p.pixelHeight));
@@ -90,14 +96,16 @@ void RemoteImageLoader::pump(std::size_t budget) {
   while (!uploads_.empty()) {
     Upload& u = uploads_.front();
     const DecodedPicture& p = *u.arrival.picture;
-    if (!u.texture.failed()) {
+    if (u.texture.failed()) {
+      links_[u.arrival.id].picture->pending = false;  // no room for it: it draws nothing
+    } else {
       if (!u.texture.upload(p.argb.data(), static_cast<int>(4 * p.pixelWidth), &budget)) return;
       Link& link = links_[u.arrival.id];
       SDL_Texture* texture = u.texture.take();
       SDL_SetTextureScaleMode(texture, link.settings.smooth ? SDL_ScaleModeLinear
                                                             : SDL_ScaleModeNearest);
       *link.picture = Picture{static_cast<int>(p.width), static_cast<int>(p.height), texture,
-                              u.arrival.opaque};
+                              u.arrival.opaque, false};
     }
     uploads_.pop_front();
   }

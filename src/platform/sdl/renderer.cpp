@@ -139,6 +139,7 @@ SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
       texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
       rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes, density_, false)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  placeholder_ = gradient(kWhite, kWhite, 1);
   if (window_) SDL_AddEventWatch(watchWindow, this);
 }
 
@@ -305,17 +306,39 @@ void SdlRenderer::copy(const Copy& c) {
     SDL_RenderCopyF(renderer_, c.texture, src, &c.dst);
 }
 
+namespace {
+
+/// A picture still on its way shows a quiet box at its place, as large as a small icon: its
+/// own size is not known until it arrives.
+constexpr SDL_FRect kPlaceholder{0, 0, 40, 16};
+constexpr Color kPlaceholderFill{0x24, 0x24, 0x24}, kPlaceholderEdge{0x48, 0x48, 0x48};
+
+}  // namespace
+
 SDL_Texture* SdlRenderer::shownTexture(const ImageOp& op, double viewTop) const {
+  const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
+  if (img && img->pending())
+    return onDisplay(op.x, op.y - viewTop, kPlaceholder.w, kPlaceholder.h) ? placeholder_ : nullptr;
   // A negative scale mirrors the image about its position, as the element's bounds do.
   const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
   if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h))) return nullptr;
-  const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   return img ? img->texture() : nullptr;
+}
+
+void SdlRenderer::drawPlaceholder(const ImageOp& op, double viewTop) {
+  const float x = static_cast<float>(op.x), y = static_cast<float>(op.y - viewTop);
+  const float w = kPlaceholder.w, h = kPlaceholder.h;
+  const SDL_FRect edges[] = {{x, y, w, 1}, {x, y + h - 1, w, 1}, {x, y, 1, h}, {x + w - 1, y, 1, h}};
+  SDL_SetTextureColorMod(placeholder_, kPlaceholderFill.r, kPlaceholderFill.g, kPlaceholderFill.b);
+  copy({placeholder_, std::nullopt, SDL_FRect{x, y, w, h}, 0, {}, SDL_FLIP_NONE, false});
+  SDL_SetTextureColorMod(placeholder_, kPlaceholderEdge.r, kPlaceholderEdge.g, kPlaceholderEdge.b);
+  for (const SDL_FRect& e : edges) copy({placeholder_, std::nullopt, e, 0, {}, SDL_FLIP_NONE, false});
 }
 
 void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   SDL_Texture* tex = shownTexture(op, viewTop);
   if (!tex) return;
+  if (tex == placeholder_) return drawPlaceholder(op, viewTop);
   const auto* img = static_cast<const TexturedImage*>(op.image.get());
   const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
   // Pictures may stand as textures smaller than their size: the frame is cut from the texture.

@@ -89,6 +89,7 @@ class SdlRenderer {
  private:
   SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r);
   /// What the output shows: the frame drawn last, with the textures of its images.
+  SDL_Texture* placeholder_ = nullptr;  ///< white, tinted to draw the box of a pending picture
   struct Shown {
     std::optional<Color> fill;
     double viewTop = 0;
@@ -109,6 +110,8 @@ class SdlRenderer {
   /// The texture an image op copies, null when it does not reach the display or has none.
   SDL_Texture* shownTexture(const ImageOp& op, double viewTop) const;
   void drawOp(const ImageOp& op, double viewTop);
+  /// The quiet box a picture still on its way shows in its place.
+  void drawPlaceholder(const ImageOp& op, double viewTop);
   void drawOp(const TextOp& op, double viewTop);
   void drawOp(const LineOp& op, double viewTop);
   /// Draws a text's lines one by one, those that cannot reach the display left out.

@@ -12,6 +12,8 @@ class TexturedImage : public Image {
   virtual SDL_Texture* texture() const = 0;
   /// Whether every pixel of the texture is opaque, so that it may be copied without blending.
   virtual bool opaque() const = 0;
+  /// Whether a remote picture is still on its way (neither arrived nor failed).
+  virtual bool pending() const { return false; }
 };
 
 /// Whether every pixel of `s` is opaque: no colour key, and no alpha below 255.
