@@ -94,8 +94,9 @@ int run(const Plan& plan) {
                    },
                    [&](const std::string& file, std::string* e) {
                      return real->renderer->savePng(file, e);
-                   }};
-  return runPreview(app, host, *real->storage);
+                   },
+                   real->fonts.get()};
+  return runPreview(app, state, host, *real->storage);
 }
 
 }  // namespace

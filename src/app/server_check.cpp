@@ -33,25 +33,6 @@ std::optional<std::string> fetchFeed(const std::string& url) {
   return std::nullopt;
 }
 
-/// The reason each link that shows no picture gives, by link: fetched and decoded as the
-/// app does, all at once, each link settled once; no picture is drawn, so nothing of SDL
-/// starts.
-std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture>& pictures) {
-  std::map<std::string, std::string> refused;
-  std::mutex mutex;
-  RemotePictureOptions options;
-  options.refused = [&](const std::string& link, const std::string& reason) {
-    std::lock_guard lock(mutex);
-    refused.emplace(link, reason);
-  };
-  RemotePictures loads(options, std::make_unique<CurlPictureFetch>());
-  std::map<std::string, std::size_t> ids;
-  for (const FeedPicture& p : pictures)
-    if (ids.try_emplace(p.link, ids.size()).second) loads.start(ids.size() - 1, p.link, {});
-  loads.waitAll();
-  return refused;
-}
-
 /// The app's fonts, to measure where the news text wraps; null when they cannot be opened,
 /// and then that is not checked. `sdl` must outlive them.
 std::unique_ptr<SdlFonts> measuringFonts(const SdlLibraries& sdl) {
@@ -67,6 +48,22 @@ bool colourTerminal() {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture>& pictures) {
+  std::map<std::string, std::string> refused;
+  std::mutex mutex;
+  RemotePictureOptions options;
+  options.refused = [&](const std::string& link, const std::string& reason) {
+    std::lock_guard lock(mutex);
+    refused.emplace(link, reason);
+  };
+  RemotePictures loads(options, std::make_unique<CurlPictureFetch>());
+  std::map<std::string, std::size_t> ids;
+  for (const FeedPicture& p : pictures)
+    if (ids.try_emplace(p.link, ids.size()).second) loads.start(ids.size() - 1, p.link, {});
+  loads.waitAll();
+  return refused;
+}
 
 CheckOutput checkOutput(const Options& o) {
   return {o.format, o.ignore, o.quiet, o.werror, colourTerminal()};

@@ -1,8 +1,11 @@
 #pragma once
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "check/check_report.h"
+#include "check/feed_check.h"
 #include "platform/cli.h"
 
 namespace tc {
@@ -15,6 +18,11 @@ CheckOutput checkOutput(const Options& o);
 /// tarvik-clima --check FILE...: every file checked, the app's own fonts measuring where the
 /// news text wraps; the status of the worst file.
 int checkFiles(const Options& o);
+
+/// The reason each picture link that shows no picture gives, by link: fetched and decoded
+/// as the app does, all at once, each link settled once; no picture is drawn, so nothing of
+/// SDL starts.
+std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture>& pictures);
 
 /// tarvik-clima --check --server URL: fetches the published feed as the app does and checks
 /// it, then fetches every picture link of it once, all at once, with the app's own picture

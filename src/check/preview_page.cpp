@@ -13,7 +13,10 @@ constexpr const char* kStyle =
     ".screens{display:flex;flex-wrap:nowrap;gap:16px;align-items:flex-start;overflow-x:auto}"
     ".screen{flex:none;width:240px}.screen h2{font-size:15px;margin:4px 0}"
     ".screen img{display:block;width:240px;border:1px solid #505050;margin-bottom:4px}"
-    ".screen ul.diagnostics{word-wrap:break-word}";
+    ".screen ul.diagnostics{word-wrap:break-word}"
+    "table.unshown{font-size:12px;border-collapse:collapse;margin:4px 0;word-break:break-all}"
+    "table.unshown td,table.unshown th{border:1px solid #505050;padding:2px 4px;"
+    "vertical-align:top;text-align:left}table.unshown a{color:#80c0ff}";
 
 std::string items(const std::vector<Diagnostic>& diagnostics, const std::string& screen,
                   const std::string& feed) {
@@ -29,20 +32,42 @@ std::string items(const std::vector<Diagnostic>& diagnostics, const std::string&
   return out.empty() ? "" : "<ul class=\"diagnostics\">\n" + out + "</ul>\n";
 }
 
+/// The pictures that `screen` will not show: key, link and reason of each.
+std::string unshownPictures(const std::vector<PictureNotShown>& pictures, const std::string& screen) {
+  std::string rows;
+  for (const PictureNotShown& p : pictures) {
+    if (p.screen != screen) continue;
+    rows += "<tr><td>" + htmlSafe(p.key) + "</td><td><a href=\"" + htmlSafe(p.link) + "\">" +
+            htmlSafe(p.link) + "</a></td><td>" + htmlSafe(p.reason) + "</td></tr>\n";
+  }
+  if (rows.empty()) return "";
+  return "<table class=\"unshown\">\n<tr><th colspan=\"3\">Im\u00E1genes que no se ven</th></tr>\n"
+         "<tr><th>Clave</th><th>Enlace</th><th>Motivo</th></tr>\n" + rows + "</table>\n";
+}
+
+/// Follows a preview made again: opened as index.html#vigilar, the page loads itself anew.
+constexpr const char* kReload =
+    "<script>if (location.hash === \"#vigilar\") setTimeout(() => location.reload(), 2000);"
+    "</script>\n";
+
 }  // namespace
 
 std::string previewPage(const std::vector<PreviewScreen>& screens,
-                        const std::vector<Diagnostic>& diagnostics, const std::string& feed) {
-  std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<title>Tarvik Clima: vista previa</title>\n<style>" +
+                        const std::vector<Diagnostic>& diagnostics,
+                        const std::vector<PictureNotShown>& unshown, const std::string& feed) {
+  std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n" +
+                     std::string(kReload) + "<title>Tarvik Clima: vista previa</title>\n<style>" +
                      std::string(kStyle) + "</style>\n</head>\n<body>\n" +
                      "<h1>Tarvik Clima: vista previa de " + htmlSafe(feed) + "</h1>\n" +
-                     items(diagnostics, "", feed) + "<div class=\"screens\">\n";
+                     unshownPictures(unshown, "") + items(diagnostics, "", feed) +
+                     "<div class=\"screens\">\n";
   for (const PreviewScreen& s : screens) {
-    page += "<section class=\"screen\">\n<h2>" + htmlSafe(s.name) + "</h2>\n";
+    page += "<section class=\"screen\">\n<h2>" + htmlSafe(s.title) + "</h2>\n";
     for (const std::string& picture : s.pictures)
       page += "<img src=\"" + htmlSafe(picture) + "\" alt=\"" + htmlSafe(picture) + "\">\n";
-    page += items(diagnostics, s.name, feed) + "</section>\n";
+    if (!s.name.empty())
+      page += unshownPictures(unshown, s.name) + items(diagnostics, s.name, feed);
+    page += "</section>\n";
   }
   return page + "</div>\n</body>\n</html>\n";
 }
