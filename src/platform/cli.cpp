@@ -1,6 +1,7 @@
 #include "platform/cli.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <sstream>
 
@@ -76,12 +77,12 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string&) { return o.offline = true; }},
     {"--headless", "", "no window: render offscreen; needs no display", "",
      [](Options& o, const std::string&) { return o.headless = true; }},
-    {"--scale", "N", "headless: render at N times 480 x 800 (1 to 4; default 1)",
-     "a whole number from 1 to 4",
+    {"--scale", "N", "headless: render at N times 480 x 800 (1 to 4 in quarter steps,\nas 1.25; default 1)",
+     "a number from 1 to 4 in quarter steps",
      [](Options& o, const std::string& v) {
-       const std::optional<long long> n = parseCount(v);
-       o.scale = static_cast<int>(n.value_or(0));
-       return n && *n >= 1 && *n <= kMaxScale;
+       const std::optional<double> n = decimal::parse(v);
+       o.scale = n.value_or(0);
+       return n && *n >= 1 && *n <= kMaxScale && std::floor(*n * 4) == *n * 4;
      }},
     {"--fast", "", "run frames unpaced, each waiting for its downloads", "",
      [](Options& o, const std::string&) { return o.fast = true; }},

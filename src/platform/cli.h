@@ -42,7 +42,7 @@ struct Options {
   bool quiet = false;               ///< the check leaves out its notes
   bool werror = false;              ///< the check counts warnings as errors
   std::optional<std::string> preview;  ///< the folder for a preview of every screen
-  int scale = 1;  ///< headless: pixels per unit, 1 to kMaxScale
+  double scale = 1;  ///< headless: pixels per unit, 1 to kMaxScale in quarter steps
   bool help = false;
   bool version = false;
 };

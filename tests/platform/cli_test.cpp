@@ -33,6 +33,8 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o.date->year, 2024);
   EXPECT_EQ(o.start, "Menu");
   EXPECT_EQ(parseCommandLine({"--scale=4"}, kDefault)->options.scale, 4);
+  EXPECT_EQ(parseCommandLine({"--scale", "1.25"}, kDefault)->options.scale, 1.25);
+  EXPECT_EQ(parseCommandLine({"--scale=2.5"}, kDefault)->options.scale, 2.5);
 }
 
 /// The fields of Options that hold a text option's value.
@@ -134,9 +136,10 @@ TEST(CommandLine, Errors) {
       {{"--date", "24-1-1"}, "--date takes a date as YYYY-MM-DD, not \"24-1-1\""},
       {{"--trace", ""}, "--trace takes a file, not \"\""},
       {{"--storage"}, "--storage takes a folder"},
-      {{"--scale", "0"}, "--scale takes a whole number from 1 to 4, not \"0\""},
-      {{"--scale", "5"}, "--scale takes a whole number from 1 to 4, not \"5\""},
-      {{"--scale=2.5"}, "--scale takes a whole number from 1 to 4, not \"2.5\""},
+      {{"--scale", "0"}, "--scale takes a number from 1 to 4 in quarter steps, not \"0\""},
+      {{"--scale", "4.25"}, "--scale takes a number from 1 to 4 in quarter steps, not \"4.25\""},
+      {{"--scale=0.75"}, "--scale takes a number from 1 to 4 in quarter steps, not \"0.75\""},
+      {{"--scale=1.3"}, "--scale takes a number from 1 to 4 in quarter steps, not \"1.3\""},
       {{"--check"}, "--check needs a FILE, or --server URL to check the published feed"},
       {{"--check", "a", ""}, "--check takes feed files, not \"\""},
       {{"--check="}, "--check takes feed files, not \"\""},

@@ -321,6 +321,46 @@ TEST(SdlRenderer, APendingPictureShowsAQuietBoxAndAFailedOneNothing) {
   }
 }
 
+// A text wrapped at 450 units from x 16 ends within x 466 at every density of the output: its
+// lines are laid out with the widths of the unit-sized face, and a line that the denser face
+// makes wider is drawn at its laid-out width.
+TEST(SdlRenderer, AWrappedTextStaysWithinItsWidthAtEveryDensity) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  const std::string intro =
+      "El frente frío que cruzó la sierra el lunes dejó nieve en Monte Oriel y en Sierra "
+      "Velia, mientras en la costa el sol volvió a brillar con fuerza y el índice UV subió "
+      "hasta 8 el miércoles. Para el fin de semana se esperan cielos despejados en el litoral.";
+  for (const double density : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+    std::string error;
+    auto renderer = SdlRenderer::offscreen(&error, density);
+    ASSERT_TRUE(renderer) << error;
+    renderer->updateDensity();
+    off.fonts->setDensity(renderer->density());
+    for (const FontId font : {FontId::font1, FontId::font2, FontId::font5}) {
+      Canvas canvas(*off.fonts);
+      canvas.setFont(font);
+      canvas.textWrapped(16, 100, intro, {450, 20});
+      FrameRecord rec;
+      rec.fill = kBlack;
+      rec.ops = canvas.takeOps();
+      renderer->draw(rec, *off.fonts);
+      SDL_Surface* s = renderer->surface();
+      int right = 0;
+      for (int y = 0; y < s->h; ++y)
+        for (int x = s->w - 1; x > right; --x)
+          if ((static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFF) > 40) {
+            right = x;
+            break;
+          }
+      const double edge = (right + 1) / density;
+      EXPECT_LE(edge, 466.5) << "density " << density << ", " << fontName(font);
+      EXPECT_GT(edge, 400) << "density " << density << ", " << fontName(font);
+    }
+  }
+  off.fonts->setDensity(1);
+}
+
 TEST(SdlRenderer, TextTexturesAreCachedWithinBudget) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;

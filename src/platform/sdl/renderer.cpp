@@ -194,10 +194,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, nullptr, r));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, int scale) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth * scale,
-                                                  kLogicalHeight * scale, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, double scale) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(std::lround(kLogicalWidth * scale)),
+      static_cast<int>(std::lround(kLogicalHeight * scale)), 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
     *error = sdlError("cannot create the offscreen renderer");
@@ -420,12 +420,19 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     // The texture holds density_ pixels a unit. Level text starts on a whole pixel of the
     // output, so that its glyphs land on the pixels they were rasterised for.
     double left = x + offset * cs, y0 = y - offset * sn;
+    double width = t.w / density_;
     if (level) {
       left = std::round(left * scale_) / scale_;
       y0 = std::round(y0 * scale_) / scale_;
+      // The line was laid out with the widths of the unit-sized face; the denser face's
+      // glyphs, each rounded to whole pixels, may come out wider. Drawn at the laid-out width,
+      // a wrapped line stays within its wrap and a centred one in the middle.
+      if (text == &line->text)
+        if (const double laidOut = fonts_->width(op.font, *text); laidOut > 0)
+          width = std::min(width, laidOut);
     }
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y0),
-                        static_cast<float>(t.w / density_), static_cast<float>(t.h / density_)};
+                        static_cast<float>(width), static_cast<float>(t.h / density_)};
     copy({t.texture, std::nullopt, dst, -op.angle, {0, 0}, SDL_FLIP_NONE, !level, &op});
   }
 }

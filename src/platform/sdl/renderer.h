@@ -32,7 +32,7 @@ class SdlRenderer {
   static std::unique_ptr<SdlRenderer> window(std::string* error);
   /// A 480 x 800 logical screen on an ARGB8888 surface of `scale` pixels a unit, with a
   /// software renderer; needs no display.
-  static std::unique_ptr<SdlRenderer> offscreen(std::string* error, int scale = 1);
+  static std::unique_ptr<SdlRenderer> offscreen(std::string* error, double scale = 1);
   ~SdlRenderer();
 
   /// Clears to the frame's fill (unless it is off) and replays its ops, the view top taken
