@@ -177,6 +177,16 @@ TEST_F(Window, FirstSizeFitsA1366x768ScreenWithItsFrame) {
   EXPECT_LE(y + h + bottom, 768) << "the bottom bar is off the screen";
 }
 
+TEST_F(Window, TellsTheWindowManagerItsMinimumSize) {
+  const std::string hints = test::output("xprop -id " + id + " WM_NORMAL_HINTS");
+  EXPECT_NE(hints.find("minimum size: 240 by 400"), std::string::npos) << hints;
+  test::output("xdotool windowsize " + id + " 150 200");
+  std::this_thread::sleep_for(500ms);
+  const std::string geometry = test::output("xwininfo -id " + id);
+  EXPECT_GE(field(geometry, "Width:"), 240) << geometry;
+  EXPECT_GE(field(geometry, "Height:"), 400) << geometry;
+}
+
 TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {
   ASSERT_TRUE(test::waitFor([&] { return dialogShown("dialog"); }, 60s)) << "no dialog drawn";
   // A resize while the dialog is open draws it again at the new size.

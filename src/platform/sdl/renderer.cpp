@@ -182,7 +182,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
     *error = sdlError("cannot open a window");
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(w, kMinWindow.w, kMinWindow.h);
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
@@ -190,6 +189,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
     SDL_DestroyWindow(w);
     return nullptr;
   }
+  // After the renderer: an OpenGL renderer makes the window anew, and the new one would not
+  // tell the window manager its minimum size.
+  SDL_SetWindowMinimumSize(w, kMinWindow.w, kMinWindow.h);
   SDL_RenderSetLogicalSize(r, kLogicalWidth, kLogicalHeight);
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, nullptr, r));
 }
