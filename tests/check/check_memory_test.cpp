@@ -11,11 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMaxRssKb = 1536 * 1024;  // the sanitizer's shadow memory and quarantine
-#else
-constexpr long kMaxRssKb = 300 * 1024;
-#endif
+constexpr long kMaxRssKb = test::memoryBudgetKb(300 * 1024);
 
 std::string repeated(const std::string& line, size_t times) {
   std::string out;

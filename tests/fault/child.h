@@ -17,6 +17,17 @@
 
 namespace tc::test {
 
+/// The most memory a run under the launcher may hold, in KiB: `budgetKb`, or with the
+/// address sanitizer the room its shadow memory and quarantine take.
+constexpr long memoryBudgetKb(long budgetKb) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)budgetKb;
+  return 1536 * 1024;
+#else
+  return budgetKb;
+#endif
+}
+
 struct ChildRun {
   int status = -1;       ///< exit status; -1 when the child did not exit by itself
   int signal = 0;        ///< the signal that ended it, 0 when it exited

@@ -35,11 +35,7 @@ constexpr const char* kOldCopy = "[SYS]\nestado=Copia anterior\n";
 
 /// Peak resident memory allowed to the app in every case. The address sanitizer's shadow
 /// memory and quarantine take several times what the app itself holds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMaxRssKb = 1536 * 1024;
-#else
-constexpr long kMaxRssKb = 400 * 1024;
-#endif
+constexpr long kMaxRssKb = test::memoryBudgetKb(400 * 1024);
 /// No case may run longer; the slowest, a stalled reply, ends after the client's 5 s abort.
 constexpr auto kRunLimit = 45s;
 

@@ -16,11 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMaxRssKb = 1536 * 1024;  // the sanitizer's shadow memory and quarantine
-#else
-constexpr long kMaxRssKb = 300 * 1024;
-#endif
+constexpr long kMaxRssKb = test::memoryBudgetKb(300 * 1024);
 
 /// The image sections of the feed with their slot counts, the banners first.
 struct Section {
