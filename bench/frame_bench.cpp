@@ -45,6 +45,7 @@
 #include "feed/feed_parse.h"
 #include "platform/budgets.h"
 #include "platform/ini.h"
+#include "platform/net/curl_picture_fetch.h"
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
@@ -482,7 +483,7 @@ void picturesDelayed(const std::string& arm) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   {
-    PictureLoader loader(renderer, 1);
+    PictureLoader loader(renderer, 1, std::make_unique<CurlPictureFetch>());
     std::vector<ImagePtr> handles;
     const auto t0 = Clock::now();
     for (int i = 0; i < 39; ++i)

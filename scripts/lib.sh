@@ -9,6 +9,8 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-i
 TEST_PACKAGES=(libgtest-dev googletest nlohmann-json3-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium
   openssl nginx)
+# What the browser build needs besides (scripts/web); its tests use chromium and nginx above.
+WEB_PACKAGES=(emscripten dpkg-dev nodejs python3-fonttools)
 
 say() { echo "== $*" >&2; }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/net/curl_picture_fetch.h"
-
 namespace tc {
 namespace {
 
@@ -18,8 +16,9 @@ RemotePictureOptions optionsFor(SDL_Renderer* renderer, double density) {
 
 }  // namespace
 
-PictureLoader::PictureLoader(SDL_Renderer* renderer, double density)
-    : fetched_(optionsFor(renderer, density), std::make_unique<CurlPictureFetch>()),
+PictureLoader::PictureLoader(SDL_Renderer* renderer, double density,
+                             std::unique_ptr<PictureFetch> fetch)
+    : fetched_(optionsFor(renderer, density), std::move(fetch)),
       textures_(renderer, fetched_) {}
 
 }  // namespace tc

@@ -1,17 +1,19 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 #include "platform/net/remote_pictures.h"
 #include "platform/sdl/remote_images.h"
 
 namespace tc {
 
-/// The app's remote pictures: fetched with libcurl, decoded off the frame loop's thread as
-/// sharp as the output's `density` and no larger than the renderer's textures, and shown as
-/// textures of `renderer`.
+/// The app's remote pictures: fetched by `fetch` (libcurl's on the desktop, the browser's in
+/// the page), decoded off the frame loop's thread as sharp as the output's `density` and no
+/// larger than the renderer's textures, and shown as textures of `renderer`.
 class PictureLoader : public ImageLoader {
  public:
-  PictureLoader(SDL_Renderer* renderer, double density);
+  PictureLoader(SDL_Renderer* renderer, double density, std::unique_ptr<PictureFetch> fetch);
   ImagePtr load(const std::string& url, const std::string& name,
                 const ImageLoadSettings& settings) override {
     return textures_.load(url, name, settings);

@@ -2,21 +2,12 @@
 
 #include <filesystem>
 
-#include "app/plan.h"
 #include "platform/diagnostics.h"
 #include "platform/sdl/libraries.h"
 
 namespace tc {
 
 namespace {
-
-/// The folders the art is looked for in, in order: next to the binary (a build folder), where
-/// an installed binary finds it from its own folder (a moved installation), and the data
-/// folder it was installed to.
-std::vector<std::filesystem::path> artFolders() {
-  const std::filesystem::path binary = executableFolder();
-  return {binary / "art", binary / TC_ART_FROM_BINARY, TC_INSTALLED_ART};
-}
 
 /// The art's entries from the first of `folders` that holds any; "" or the one line that
 /// says what is missing.
@@ -42,13 +33,13 @@ struct Drawing {
 };
 
 /// Makes the renderer, finds the art and starts rasterising it: none of it needs the fonts.
-Drawing startDrawing(const Options& o) {
+Drawing startDrawing(const Options& o, const std::vector<std::filesystem::path>& artFolders) {
   Drawing d;
   d.renderer =
       o.headless ? SdlRenderer::offscreen(&d.error, o.scale) : SdlRenderer::window(&d.error);
   if (!d.renderer) return d;
   d.renderer->updateDensity();
-  d.error = findArt(artFolders(), &d.artEntries);
+  d.error = findArt(artFolders, &d.artEntries);
   if (!d.error.empty()) return d;
   std::vector<std::string> artErrors;
   d.rasters =
@@ -60,12 +51,13 @@ Drawing startDrawing(const Options& o) {
 
 }  // namespace
 
-Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
+Result<std::unique_ptr<RealFacilities>> RealFacilities::openDrawing(
+    const Options& o, const std::vector<std::filesystem::path>& artFolders) {
   // The splash picture, which the first frame waits for, is rasterised while the fonts are
   // looked up, and the rest of the art after the first frame; a failure is still told in the
   // order fonts, renderer, art.
   auto f = std::make_unique<RealFacilities>();  // first: its fonts outlive the renderer below
-  Drawing drawing = startDrawing(o);
+  Drawing drawing = startDrawing(o, artFolders);
   Result<std::unique_ptr<SdlFonts>> fonts = SdlFonts::open();
   if (!fonts) return Failure{fonts.error()};
   f->fonts = std::move(*fonts);
@@ -78,15 +70,7 @@ Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
   f->artEntries = std::move(drawing.artEntries);
   f->art = std::make_unique<SdlArt>(renderer.sdl(), *f->fonts, std::move(drawing.rasters));
   renderer.setIcon(f->artEntries, *f->fonts);
-
-  f->storage = std::make_unique<FileStorage>(o.storage ? std::filesystem::path(*o.storage)
-                                                       : FileStorage::defaultDir());
-  f->http = std::make_unique<CurlHttpClient>(feedRequestLimits());
-  // Pictures as sharp as the output: the scale, or the first window's density.
-  f->images = std::make_unique<PictureLoader>(renderer.sdl(), renderer.density());
-  f->network = std::make_unique<NetworkStatus>(o.server, o.offline);
   f->dialog = std::make_unique<SdlDialog>(!o.headless);
-  f->browser = std::make_unique<SystemBrowser>(o.headless);
   f->clock = std::make_unique<SystemClock>(o.date);
   return f;
 }

@@ -1,7 +1,5 @@
 #include "platform/sdl/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 #include <map>
 
@@ -33,26 +31,6 @@ constexpr FaceChoice kFaces[kFontCount] = {
 unsigned dotsPerInch(double density) { return static_cast<unsigned>(std::lround(72 * density)); }
 
 }  // namespace
-
-std::string findFontFile(const std::string& family, const std::string& pattern) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) return "";
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (!match) return "";
-  std::string file;
-  FcChar8* found = nullptr;
-  FcChar8* path = nullptr;
-  if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
-      family == reinterpret_cast<const char*>(found) &&
-      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-    file = reinterpret_cast<const char*>(path);
-  FcPatternDestroy(match);
-  return file;
-}
 
 Result<std::unique_ptr<SdlFonts>> SdlFonts::open() {
   std::unique_ptr<SdlFonts> fonts(new SdlFonts);

@@ -1,0 +1,132 @@
+// Serves the page and a publisher's folder from nginx on loopback, with the configuration
+// of web/nginx.conf, and opens the page in Debian's chromium as a 480 x 800 touch phone.
+'use strict';
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.TC_WEB_SITE || path.join(ROOT, 'build-web/site');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+function waitForPort(port, ms) {
+  const until = Date.now() + ms;
+  return new Promise((resolve, reject) => {
+    const attempt = () => {
+      const socket = net.connect(port, '127.0.0.1');
+      socket.on('connect', () => { socket.end(); resolve(); });
+      socket.on('error', () => {
+        if (Date.now() > until) reject(new Error(`nothing listens on ${port}`));
+        else setTimeout(attempt, 50);
+      });
+    };
+    attempt();
+  });
+}
+
+// A copy of the publisher's folder in `dir`, every "{{BASE}}" of its feeds replaced by
+// `base`, as the feed server serves them.
+function copyPublisher(from, dir, base) {
+  fs.cpSync(from, dir, { recursive: true });
+  for (const entry of fs.readdirSync(dir, { recursive: true })) {
+    const file = path.join(dir, entry);
+    if (file.endsWith('.ini'))
+      fs.writeFileSync(file, fs.readFileSync(file, 'latin1').replaceAll('{{BASE}}', base), 'latin1');
+  }
+}
+
+// Starts nginx serving `site` and `publisher` (a folder holding tarvikclima/); resolves to
+// { url, port, stop }. `extra` is added inside http { } (another server for a test).
+async function serve({ site = SITE, publisher = path.join(ROOT, 'demo'), extra = '' } = {}) {
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvik-web-'));
+  fs.chmodSync(temp, 0o755);  // nginx's workers, another user when it runs as root, read it
+  const port = await freePort();
+  copyPublisher(publisher, path.join(temp, 'publisher'), `http://127.0.0.1:${port}`);
+  publisher = path.join(temp, 'publisher');
+  const conf = fs.readFileSync(path.join(ROOT, 'web/nginx.conf'), 'utf8')
+    .replaceAll('@TEMP@', temp).replaceAll('@PORT@', String(port))
+    .replaceAll('@SITE@', path.resolve(site)).replaceAll('@PUBLISHER@', path.resolve(publisher))
+    .replace(/}\s*$/, `${extra}\n}\n`);
+  fs.writeFileSync(path.join(temp, 'nginx.conf'), conf);
+  const nginx = spawn('nginx', ['-p', temp, '-c', path.join(temp, 'nginx.conf'), '-e', 'stderr',
+    '-g', 'daemon off;'], { stdio: ['ignore', 'inherit', 'inherit'] });
+  await waitForPort(port, 5000);
+  return {
+    url: `http://127.0.0.1:${port}`,
+    port,
+    stop() {
+      nginx.kill('SIGTERM');
+      fs.rmSync(temp, { recursive: true, force: true });
+    },
+  };
+}
+
+function findChromium() {
+  if (process.env.TC_CHROMIUM) return process.env.TC_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (or set TC_CHROMIUM)');
+}
+
+// A headless chromium of its own, with a new empty profile that goes when it closes.
+async function launch() {
+  const puppeteer = require('puppeteer-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvik-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    ignoreDefaultArgs: ['--enable-automation'] });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page as a 480 x 800 touch phone; its console lines are kept in page.lines.
+async function phone(browser, { scale = 1 } = {}) {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: { width: 480, height: 800, deviceScaleFactor: scale, isMobile: true,
+      hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
+  });
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
+  return page;
+}
+
+// Waits until the page has run frame `n` (window.tarvikFrame).
+async function untilFrame(page, n, timeout = 60000) {
+  await page.waitForFunction((f) => (window.tarvikFrame || 0) >= f, { timeout, polling: 50 }, n);
+}
+
+async function untilScreen(page, name, timeout = 60000) {
+  await page.waitForFunction((s) => window.tarvikScreen === s, { timeout, polling: 50 }, name);
+}
+
+// A tap at (x, y) of the 480 x 800 screen.
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+}
+
+module.exports = { ROOT, SITE, serve, launch, phone, untilFrame, untilScreen, tap, freePort };
