@@ -62,7 +62,8 @@ add_executable(tarvik-clima ${TC_SRC}/app/web_host.cpp ${TC_SRC}/app/plan.cpp
   ${TC_SRC}/app/session.cpp)
 target_link_libraries(tarvik-clima PRIVATE tc_web_facilities)
 target_compile_definitions(tarvik-clima PRIVATE TC_VERSION="${PROJECT_VERSION}")
-set_target_properties(tarvik-clima PROPERTIES SUFFIX ".js")
+set_target_properties(tarvik-clima PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.js)
 
 # The art and the fonts travel in the page's .data file, at the paths the app opens.
 target_link_options(tarvik-clima PRIVATE

@@ -91,6 +91,19 @@ stop_feed_server() {
   fi
 }
 
+# Runs the page's browser tests (tests/web) on the site that scripts/web built, their npm
+# packages installed as package-lock.json has them.
+run_web_tests() {
+  say "browser tests of the page"
+  (
+    cd "$ROOT" &&
+      if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+        npm ci --no-audit --no-fund --loglevel=error
+      fi &&
+      node --test tests/web/
+  )
+}
+
 ASAN_BUILD="${TC_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 FUZZ_SECONDS_CI=20  # each fuzz target's time in CI
 

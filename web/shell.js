@@ -24,12 +24,16 @@ var tarvikShell = (function () {
     });
   }
 
+  // A new tab that cannot reach back into the page. null: the browser blocked it, for it
+  // came outside a tap's own handler.
+  function openTab(url) {
+    var tab = window.open(url, '_blank');
+    if (tab) tab.opener = null;
+    return tab;
+  }
+
   function openLink(url) {
-    var opened = window.open(url, '_blank', 'noopener');
-    // window.open with noopener gives null whether or not it opened: a blocked popup is
-    // told only by the browser, so the link is tried again when the tap ends.
-    pendingLink = opened ? null : url;
-    window.tarvikLastLink = url;
+    pendingLink = openTab(url) ? null : url;
   }
 
   // The history has one entry for each screen away from the menu, so that the browser's
@@ -61,11 +65,8 @@ var tarvikShell = (function () {
   // opens counts as the user's doing; a link blocked before is opened here.
   function onTapEnd() {
     Module._tc_frame_now();
-    if (pendingLink) {
-      var url = pendingLink;
-      pendingLink = null;
-      window.open(url, '_blank', 'noopener');
-    }
+    if (pendingLink) openTab(pendingLink);
+    pendingLink = null;
   }
 
   function restart() {

@@ -36,6 +36,9 @@ constexpr const char* kArtFolder = "/art";
 constexpr const char* kStorageFolder = "/storage";
 constexpr const char* kRestartText = "Tocar para volver a empezar";
 constexpr double kRestartTextY = 700;
+/// Frames the end's page shows before a tap starts the app again: the tap that ended it
+/// (and the mouse events a browser makes of a touch) must not start it at once.
+constexpr long long kEndFrames = 15;
 
 int fail(int status, const std::string& message) {
   reportProblem(message);
@@ -53,6 +56,7 @@ struct Page {
   double nextDue = 0;       ///< when the next frame is due, in the page's milliseconds
   long long told = -1;      ///< the last frame told to the page
   bool ended = false;       ///< the app ended itself: the page waits for a tap
+  long long endFrames = 0;  ///< frames the end's page has shown
 };
 
 Page* thePage = nullptr;
@@ -105,7 +109,8 @@ void runEnded(Page& p) {
   const bool tapped = std::any_of(input.begin(), input.end(), [](const InputEvent& e) {
     return e.kind == InputEvent::Kind::up;
   });
-  if (tapped) EM_ASM({ tarvikShell.restart(); });
+  if (tapped && p.endFrames >= kEndFrames) EM_ASM({ tarvikShell.restart(); });
+  ++p.endFrames;
   if (p.real->renderer->updateDensity()) p.real->fonts->setDensity(p.real->renderer->density());
   showEnd(p);
 }

@@ -31,7 +31,10 @@ bool hasPart(CURLU* url, CURLUPart which) {
 
 std::optional<WebUrl> parseWebUrl(const std::string& text) {
   UrlHandle url(curl_url(), curl_url_cleanup);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  // The parse does not hang on what this libcurl can fetch (the page's has no TLS): the
+  // scheme is checked below.
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+                  CURLUE_OK)
     return std::nullopt;
   WebUrl w;
   w.scheme = part(url.get(), CURLUPART_SCHEME);

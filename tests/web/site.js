@@ -36,38 +36,56 @@ function waitForPort(port, ms) {
   });
 }
 
-// A copy of the publisher's folder in `dir`, every "{{BASE}}" of its feeds replaced by
-// `base`, as the feed server serves them.
-function copyPublisher(from, dir, base) {
+// A copy of the publisher's folder in `dir`, its feeds first changed by `edit`, then every
+// "{{BASE}}" replaced by `base` and "{{OTHER}}" by `other`.
+function copyPublisher(from, dir, edit, base, other) {
   fs.cpSync(from, dir, { recursive: true });
   for (const entry of fs.readdirSync(dir, { recursive: true })) {
     const file = path.join(dir, entry);
-    if (file.endsWith('.ini'))
-      fs.writeFileSync(file, fs.readFileSync(file, 'latin1').replaceAll('{{BASE}}', base), 'latin1');
+    if (!file.endsWith('.ini')) continue;
+    const text = edit(fs.readFileSync(file, 'latin1'));
+    fs.writeFileSync(file, text.replaceAll('{{BASE}}', base).replaceAll('{{OTHER}}', other),
+      'latin1');
   }
 }
 
-// Starts nginx serving `site` and `publisher` (a folder holding tarvikclima/); resolves to
-// { url, port, stop }. `extra` is added inside http { } (another server for a test).
-async function serve({ site = SITE, publisher = path.join(ROOT, 'demo'), extra = '' } = {}) {
+// A server of another origin for the same folder that sends none of the page's headers, as
+// a picture host that allows no other site to read its pictures.
+const OTHER_SERVER = `
+  server {
+    listen 127.0.0.1:@OTHER_PORT@;
+    location / { root @PUBLISHER@; }
+  }`;
+
+// Starts nginx serving `site` and `publisher` (a folder holding tarvikclima/, its feeds
+// changed by `edit`) at `url`, and the same folder without the page's headers at `other`;
+// resolves to { url, other, stop }.
+async function serve({ site = SITE, publisher = path.join(ROOT, 'demo'), edit = (t) => t } = {}) {
   const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvik-web-'));
   fs.chmodSync(temp, 0o755);  // nginx's workers, another user when it runs as root, read it
   const port = await freePort();
-  copyPublisher(publisher, path.join(temp, 'publisher'), `http://127.0.0.1:${port}`);
+  const otherPort = await freePort();
+  const url = `http://127.0.0.1:${port}`;
+  const other = `http://127.0.0.1:${otherPort}`;
+  copyPublisher(publisher, path.join(temp, 'publisher'), edit, url, other);
   publisher = path.join(temp, 'publisher');
+  const extra = OTHER_SERVER.replaceAll('@OTHER_PORT@', String(otherPort));
   const conf = fs.readFileSync(path.join(ROOT, 'web/nginx.conf'), 'utf8')
+    .replace(/}\s*$/, `${extra}\n}\n`)
     .replaceAll('@TEMP@', temp).replaceAll('@PORT@', String(port))
-    .replaceAll('@SITE@', path.resolve(site)).replaceAll('@PUBLISHER@', path.resolve(publisher))
-    .replace(/}\s*$/, `${extra}\n}\n`);
+    .replaceAll('@SITE@', path.resolve(site)).replaceAll('@PUBLISHER@', publisher);
   fs.writeFileSync(path.join(temp, 'nginx.conf'), conf);
   const nginx = spawn('nginx', ['-p', temp, '-c', path.join(temp, 'nginx.conf'), '-e', 'stderr',
     '-g', 'daemon off;'], { stdio: ['ignore', 'inherit', 'inherit'] });
+  const exited = new Promise((resolve) => nginx.on('exit', resolve));
   await waitForPort(port, 5000);
   return {
-    url: `http://127.0.0.1:${port}`,
-    port,
-    stop() {
+    url,
+    other,
+    publisher,
+    async stop() {
       nginx.kill('SIGTERM');
+      await exited;
       fs.rmSync(temp, { recursive: true, force: true });
     },
   };
@@ -117,7 +135,7 @@ async function phone(browser, { scale = 1 } = {}) {
 
 // Waits until the page has run frame `n` (window.tarvikFrame).
 async function untilFrame(page, n, timeout = 60000) {
-  await page.waitForFunction((f) => (window.tarvikFrame || 0) >= f, { timeout, polling: 50 }, n);
+  await page.waitForFunction((f) => window.tarvikFrame >= f, { timeout, polling: 50 }, n);
 }
 
 async function untilScreen(page, name, timeout = 60000) {

@@ -25,19 +25,13 @@ class WebNetwork : public Network {
   bool forcedOffline_;
 };
 
-/// The app's storage in the browser's persistent storage: the files of FileStorage, with
-/// its rules, in a folder that the page keeps in IndexedDB (mounted and read back before
-/// the app starts, web/shell.js). Every write that succeeded is written through.
-class PersistedStorage : public Storage {
+/// The app's storage in the browser's persistent storage: FileStorage's files, with its
+/// rules, in a folder that the page keeps in IndexedDB (mounted and read back before the app
+/// starts, web/shell.js). Every write that succeeded is written through.
+class PersistedStorage : public FileStorage {
  public:
-  explicit PersistedStorage(std::filesystem::path dir) : files_(std::move(dir)) {}
+  using FileStorage::FileStorage;
   Status writeText(const std::string& name, std::string_view text) override;
-  std::optional<std::string> readText(const std::string& name) const override {
-    return files_.readText(name);
-  }
-
- private:
-  FileStorage files_;
 };
 
 }  // namespace tc

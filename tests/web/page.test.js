@@ -1,0 +1,145 @@
+// The page in Debian's chromium as a 480 x 800 touch phone, served by nginx with the
+// configuration of web/nginx.conf: the demo's start, the notice, Back, a link, the local copy,
+// Salir, and the refusals (a feed too large, a picture another origin does not share).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const site = require('./site.js');
+
+const DATE = 'date=2026-03-05';
+// The menu comes at frame 180; its notice opens 60 frames later, its button here.
+const MENU_FRAME = 185;
+const NOTICE_FRAME = 240;
+const NOTICE_BUTTON = [240, 439];
+const SALIR = [395, 660];
+const FIRST_SOCIAL_LINK = [47, 787];
+
+let browser;
+before(async () => { browser = await site.launch(); });
+after(async () => { await browser.close(); });
+
+// The page opened at `query` on a server of its own; the test's body gets both.
+async function withPage(query, body, serveOptions = {}) {
+  const server = await site.serve(serveOptions);
+  const page = await site.phone(browser);
+  try {
+    await page.goto(`${server.url}/?${query}`);
+    await body(page, server);
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+}
+
+// Resolves once the frame number has stayed the same for `ms`: the dialog holds the app.
+async function framesHeld(page, ms = 500) {
+  const first = await page.evaluate(() => window.tarvikFrame);
+  await new Promise((r) => setTimeout(r, ms));
+  return first === (await page.evaluate(() => window.tarvikFrame));
+}
+
+function lineSaying(page, words) {
+  return page.lines.find((l) => words.every((w) => l.includes(w)));
+}
+
+async function untilLine(page, words, timeout = 20000) {
+  const until = Date.now() + timeout;
+  while (!lineSaying(page, words)) {
+    if (Date.now() > until) assert.fail(`no line with ${words.join(', ')}:\n${page.lines.join('\n')}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return lineSaying(page, words);
+}
+
+test('the notice holds the frames until a tap on its button closes it', async () => {
+  await withPage(DATE, async (page) => {
+    await site.untilFrame(page, NOTICE_FRAME);
+    assert.equal(await page.evaluate(() => window.tarvikScreen), 'Menu');
+    assert.ok(await framesHeld(page), 'the frames went on under the notice');
+    await site.tap(page, ...NOTICE_BUTTON);
+    await site.untilFrame(page, NOTICE_FRAME + 10);
+  });
+});
+
+test("the browser's Back is the app's Back, and on the menu it leaves the page", async () => {
+  const server = await site.serve();
+  const page = await site.phone(browser);
+  try {
+    await page.goto('about:blank');
+    await page.goto(`${server.url}/?${DATE}&start=satelite`);
+    await site.untilScreen(page, 'satelite');
+    await page.goBack();
+    await site.untilScreen(page, 'Menu');
+    assert.ok(page.url().startsWith(server.url), 'Back left the page from a section');
+    await page.goBack();
+    assert.equal(page.url(), 'about:blank');
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+});
+
+test('a tap on a link opens it in a new tab', async () => {
+  await withPage(DATE, async (page) => {
+    await site.untilFrame(page, MENU_FRAME);
+    const opened = browser.waitForTarget((t) => t.url().startsWith('https://example.org/'),
+      { timeout: 10000 });
+    await site.tap(page, ...FIRST_SOCIAL_LINK);
+    const target = await opened;
+    assert.match(target.url(), /^https:\/\/example\.org\/tarvikclima/);
+  });
+});
+
+test('the local copy of the feed is kept across a reload', async () => {
+  await withPage(DATE, async (page, server) => {
+    await site.untilFrame(page, MENU_FRAME);
+    // Offline the app sends nothing and writes nothing: what is stored is the first run's.
+    await page.goto(`${server.url}/?${DATE}&offline`);
+    await site.untilFrame(page, 0);
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/storage');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+          .get('/storage/tarvikclimaapp3.ini');
+        get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    const fs = require('node:fs');
+    const feed = fs.readFileSync(`${server.publisher}/tarvikclima/tarvikclimaapp3.ini`);
+    assert.ok(stored, 'no local copy after the reload');
+    assert.ok(Buffer.from(stored).equals(feed), 'the local copy is not the feed');
+  });
+});
+
+test('Salir shows the start art until a tap starts the app again', async () => {
+  await withPage(DATE, async (page) => {
+    await site.untilFrame(page, MENU_FRAME);
+    await site.tap(page, ...SALIR);
+    assert.ok(await framesHeld(page), 'the app went on after Salir');
+    const ended = await page.evaluate(() => window.tarvikFrame);
+    await site.tap(page, 240, 400);
+    await page.waitForFunction((n) => (window.tarvikFrame || 0) < n, { timeout: 20000 }, ended);
+    await site.untilFrame(page, 5);
+  });
+});
+
+test('a feed over 4 MiB is refused with a line that says so', async () => {
+  const grow = (feed) => feed + `\n;${'x'.repeat(1023)}`.repeat(4200);
+  await withPage(DATE, async (page) => {
+    await untilLine(page, ['tarvik-clima: feed ', 'more than 4 MiB of body']);
+  }, { edit: grow });
+});
+
+test('a picture of another origin that shares none is refused with the reason', async () => {
+  const elsewhere = (feed) => feed.replace('{{BASE}}/tarvikclima/img/ban1.png',
+    '{{OTHER}}/tarvikclima/img/ban1.png');
+  await withPage(DATE, async (page, server) => {
+    const line = await untilLine(page, ['tarvik-clima: picture ', '/img/ban1.png not shown']);
+    assert.ok(line.includes(`the server at ${server.other} sends no Access-Control-Allow-Origin`),
+      line);
+    await site.untilFrame(page, MENU_FRAME);
+    assert.ok(!lineSaying(page, ['img/ban2.png not shown']), 'a picture of the page\'s own origin failed');
+  }, { edit: elsewhere });
+});
