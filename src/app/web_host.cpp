@@ -12,6 +12,7 @@
 
 #include "app/plan.h"
 #include "app/real_facilities.h"
+#include "app/screens.h"
 #include "app/session.h"
 #include "feed/app_state.h"
 #include "platform/cli.h"
@@ -91,8 +92,9 @@ void showEnd(Page& p) {
 }
 
 /// Tells the page (web/shell.js) of a frame that ran: its number and the screens entered,
-/// for the browser's history.
+/// for the browser's history; and whether a dialog holds the frames.
 void tellPage(Page& p) {
+  EM_ASM({ window.tarvikDialog = $0 != 0; }, p.app->dialogOpen());
   const FrameRecord& rec = p.session->shown();
   if (rec.number == p.told) return;
   p.told = rec.number;
@@ -192,10 +194,9 @@ int main(int argc, char** argv) {
   Result<std::unique_ptr<RealFacilities>> real = openFacilities(plan.options);
   if (!real) return fail(1, real.error());
   page->real = std::move(*real);
-  page->app = std::make_unique<App>(plan.screens, page->real->services(), *page->real->fonts,
-                                    &page->state);
   const Options& o = plan.options;
-  if (o.start) page->app->setStartOverride(page->app->screenId("precarga"), page->app->screenId(*o.start));
+  page->app = std::make_unique<App>(tarvikScreens({o.server, o.start}), page->real->services(),
+                                    *page->real->fonts, &page->state);
   page->app->start();
   page->session = std::make_unique<Session>(*page->real, *page->app, plan);
   thePage = page.release();  // lives as long as the page

@@ -7,10 +7,9 @@ const assert = require('node:assert');
 const site = require('./site.js');
 
 const DATE = 'date=2026-03-05';
-// The menu comes at frame 180; its notice opens 60 frames later, its button here.
+// The menu comes at frame 180; its notice opens 60 frames later.
 const MENU_FRAME = 185;
 const NOTICE_FRAME = 240;
-const NOTICE_BUTTON = [240, 439];
 const SALIR = [395, 660];
 const FIRST_SOCIAL_LINK = [47, 787];
 
@@ -53,10 +52,11 @@ async function untilLine(page, words, timeout = 20000) {
 
 test('the notice holds the frames until a tap on its button closes it', async () => {
   await withPage(DATE, async (page) => {
-    await site.untilFrame(page, NOTICE_FRAME);
+    await page.waitForFunction(() => window.tarvikDialog, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.tarvikFrame), NOTICE_FRAME);
     assert.equal(await page.evaluate(() => window.tarvikScreen), 'Menu');
     assert.ok(await framesHeld(page), 'the frames went on under the notice');
-    await site.tap(page, ...NOTICE_BUTTON);
+    await site.tap(page, ...site.NOTICE_BUTTON);
     await site.untilFrame(page, NOTICE_FRAME + 10);
   });
 });
@@ -84,9 +84,13 @@ test('a tap on a link opens it in a new tab', async () => {
     await site.untilFrame(page, MENU_FRAME);
     const opened = browser.waitForTarget((t) => t.url().startsWith('https://example.org/'),
       { timeout: 10000 });
-    await site.tap(page, ...FIRST_SOCIAL_LINK);
+    // The tap's end returns once the new tab stands, which the browser holds for the test's
+    // driver to see first: the tap is not waited for.
+    const tapping = site.tap(page, ...FIRST_SOCIAL_LINK).catch(() => {});
     const target = await opened;
     assert.match(target.url(), /^https:\/\/example\.org\/tarvikclima/);
+    await (await target.page())?.close();
+    await tapping;
   });
 });
 

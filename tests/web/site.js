@@ -133,10 +133,14 @@ async function phone(browser, { scale = 1 } = {}) {
   return page;
 }
 
-// Waits until the page has run frame `n` (window.tarvikFrame).
+// Waits until the page has run frame `n` (window.tarvikFrame), or a dialog holds the frames.
 async function untilFrame(page, n, timeout = 60000) {
-  await page.waitForFunction((f) => window.tarvikFrame >= f, { timeout, polling: 50 }, n);
+  await page.waitForFunction((f) => window.tarvikFrame >= f || window.tarvikDialog,
+    { timeout, polling: 50 }, n);
 }
+
+// The demo's notice: it opens on the menu's 60th frame, its button here.
+const NOTICE_BUTTON = [240, 439];
 
 async function untilScreen(page, name, timeout = 60000) {
   await page.waitForFunction((s) => window.tarvikScreen === s, { timeout, polling: 50 }, name);
@@ -147,4 +151,5 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
 }
 
-module.exports = { ROOT, SITE, serve, launch, phone, untilFrame, untilScreen, tap, freePort };
+module.exports = { ROOT, SITE, NOTICE_BUTTON, serve, launch, phone, untilFrame, untilScreen, tap,
+  freePort };

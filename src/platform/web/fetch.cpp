@@ -4,6 +4,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -114,8 +115,10 @@ void WebFetcher::enforceLimits() {
 
 std::string WebFetcher::overLimit(const Transfer& t, Clock::time_point now) const {
   if (t.loaded > maxBytes_) return tooLargeReason(maxBytes_);
-  if (!t.replied && now - t.started >= limits_.connect)
-    return "no reply within " + milliseconds(limits_.connect);
+  // The browser tells no connection apart from the answer's first byte: the later bound
+  // of the two holds for both.
+  const auto firstByte = std::max(limits_.connect, limits_.firstByte);
+  if (!t.replied && now - t.started >= firstByte) return "no reply within " + milliseconds(firstByte);
   if (limits_.total.count() > 0 && now - t.started >= limits_.total)
     return "the transfer took more than " + milliseconds(limits_.total);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kLowSpeedTime).count();
