@@ -195,8 +195,8 @@ int main(int argc, char** argv) {
   if (!real) return fail(1, real.error());
   page->real = std::move(*real);
   const Options& o = plan.options;
-  page->app = std::make_unique<App>(tarvikScreens({o.server, o.start}), page->real->services(),
-                                    *page->real->fonts, &page->state);
+  page->app = std::make_unique<App>(tarvikScreens({o.server, page->state, o.start}),
+                                    page->real->services(), *page->real->fonts);
   page->app->start();
   page->session = std::make_unique<Session>(*page->real, *page->app, plan);
   thePage = page.release();  // lives as long as the page
