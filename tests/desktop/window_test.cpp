@@ -11,6 +11,7 @@
 #include "support/headless.h"
 
 namespace tc {
+namespace fs = std::filesystem;
 namespace {
 
 using namespace std::chrono_literals;
@@ -123,6 +124,11 @@ class Window : public testing::Test {
     // end, leaves allocations that can no longer be told from the app's by their library.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    // The window's place is kept beside the settings: in the test's own folder.
+    ::setenv("XDG_CONFIG_HOME", (storage.path() / "config").c_str(), 1);
+    startApp();
+  }
+  void startApp() {
     app = test::spawn({TC_BINARY, "--fast", "--server", server->url(""), "--storage",
                        (storage.path() / "s").string()},
                       (storage.path() / "stderr").string());
@@ -130,6 +136,19 @@ class Window : public testing::Test {
       id = test::output("xdotool search --onlyvisible --name '^Tarvik Clima$'");
       return !id.empty() && id.find('\n') == std::string::npos;
     }, 30s)) << "no window; the app wrote: " << appErrors();
+  }
+  /// Ends the app by Ctrl+Q.
+  void quit() {
+    test::output("xdotool windowactivate --sync " + id + " key ctrl+q");
+    EXPECT_EQ(test::waitExit(app, 2s), 0) << "Ctrl+Q did not end the app";
+    app = -1;
+  }
+  /// The window's place on the display: "X,Y WxH".
+  std::string place() const {
+    const std::string g = test::output("xwininfo -id " + id);
+    return std::to_string(field(g, "Absolute upper-left X:")) + "," +
+           std::to_string(field(g, "Absolute upper-left Y:")) + " " +
+           std::to_string(field(g, "Width:")) + "x" + std::to_string(field(g, "Height:"));
   }
   void TearDown() override {
     if (app > 0) test::waitExit(app, 1ms);
@@ -185,6 +204,27 @@ TEST_F(Window, TellsTheWindowManagerItsMinimumSize) {
   const std::string geometry = test::output("xwininfo -id " + id);
   EXPECT_GE(field(geometry, "Width:"), 240) << geometry;
   EXPECT_GE(field(geometry, "Height:"), 400) << geometry;
+}
+
+TEST_F(Window, OpensWhereItWasLastClosedWhenThatStillFits) {
+  const std::string first = place();
+  test::output("xdotool windowsize --sync " + id + " 300 500");
+  test::output("xdotool windowmove --sync " + id + " 100 60");
+  std::this_thread::sleep_for(300ms);
+  const std::string moved = place();
+  ASSERT_NE(moved, first);
+  quit();
+  const fs::path kept = storage.path() / "config/tarvik-clima/window.ini";
+  std::ifstream in(kept);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("width=300\nheight=500\n"), std::string::npos) << text;
+  startApp();
+  EXPECT_EQ(place(), moved) << "not where it was closed";
+  quit();
+  // A place off the display is not taken: the first window's place is.
+  std::ofstream(kept) << "[window]\nx=3000\ny=60\nwidth=300\nheight=500\n";
+  startApp();
+  EXPECT_EQ(place(), first);
 }
 
 TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {

@@ -10,6 +10,7 @@
 #include "platform/budgets.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/window_place.h"
 #include "platform/window_size.h"
 #include "platform/sdl/textured_image.h"
 #include "platform/utf8.h"
@@ -63,6 +64,30 @@ SDL_Rect firstWindowPlace() {
   const WindowSize size = largestWindow(roomW, roomH);
   return {usable.x + std::max(0, roomW - size.w) / 2, usable.y + std::max(0, roomH - size.h) / 2,
           size.w, size.h};
+}
+
+/// Where the window opens: where it was when last closed, when that still fits a display
+/// with room for its frame; else the first window's place.
+SDL_Rect openingPlace() {
+  if (const std::optional<WindowPlace> kept = rememberedWindowPlace())
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect u{};
+      if (SDL_GetDisplayUsableBounds(i, &u) == 0 &&
+          placeFits(*kept, {u.x, u.y, u.w, u.h}, kFrameAllowance / 4, kFrameAllowance))
+        return {kept->x, kept->y, kept->w, kept->h};
+    }
+  return firstWindowPlace();
+}
+
+/// Keeps the window's place for the next run: the corner of its frame, where a new window is
+/// put, and the size of what it shows. A minimised window keeps the place kept before.
+void keepPlace(SDL_Window* w) {
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) return;
+  int x = 0, y = 0, width = 0, height = 0, top = 0, left = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  if (SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  rememberWindowPlace({x - left, y - top, width, height});  // not kept: the next run opens anew
 }
 
 /// One axis of a texture copy: the source texels [first, first + count) drawn over
@@ -158,7 +183,10 @@ int SdlRenderer::watchWindow(void* self, SDL_Event* e) {
 }
 
 SdlRenderer::~SdlRenderer() {
-  if (window_) SDL_DelEventWatch(watchWindow, this);
+  if (window_) {
+    SDL_DelEventWatch(watchWindow, this);
+    keepPlace(window_);
+  }
   texts_.reset();
   rotated_.reset();
   for (auto& [key, texture] : gradients_) SDL_DestroyTexture(texture);
@@ -175,7 +203,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::window(std::string* error) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  const SDL_Rect place = firstWindowPlace();
+  const SDL_Rect place = openingPlace();
   SDL_Window* w = SDL_CreateWindow("Tarvik Clima", place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
