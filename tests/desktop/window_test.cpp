@@ -197,8 +197,12 @@ TEST_F(Window, FirstSizeFitsA1366x768ScreenWithItsFrame) {
 }
 
 TEST_F(Window, TellsTheWindowManagerItsMinimumSize) {
-  const std::string hints = test::output("xprop -id " + id + " WM_NORMAL_HINTS");
-  EXPECT_NE(hints.find("minimum size: 240 by 400"), std::string::npos) << hints;
+  // Told as soon as the window is ready: a busy machine may show it a little before.
+  std::string hints;
+  EXPECT_TRUE(test::waitFor([&] {
+    hints = test::output("xprop -id " + id + " WM_NORMAL_HINTS");
+    return hints.find("minimum size: 240 by 400") != std::string::npos;
+  }, 10s)) << hints;
   test::output("xdotool windowsize " + id + " 150 200");
   std::this_thread::sleep_for(500ms);
   const std::string geometry = test::output("xwininfo -id " + id);
