@@ -173,8 +173,9 @@ bool shootMenuOverTime(App& app, const AppState& state, PreviewHost& host, Previ
   PreviewScreen notice{"", "Aviso", {}, shots.size() + 1};
   for (int n = 0; n < seconds(3) && !stopSignal(); ++n) {
     const FrameRecord rec = host.step();
-    const bool opened = std::any_of(rec.events.begin(), rec.events.end(),
-                                    [](const AppEvent& e) { return e.kind == AppEvent::Kind::dialog; });
+    const bool opened = std::any_of(rec.events.begin(), rec.events.end(), [](const AppEvent& e) {
+      return e.kind == AppEvent::Kind::dialog;
+    });
     if (!opened) continue;
     if (!out.save("aviso", notice)) return false;
     shots.push_back(std::move(notice));
@@ -263,7 +264,8 @@ int runPreview(App& app, AppState& state, PreviewHost& host, FileStorage& dir) {
     diagnostics = checkFeed(*feed, host.fonts);
     unshown = unshownPictures(*feed);
   } else {
-    diagnostics.push_back({Severity::error, 0, 0, "no feed arrived from the server", "", "no-feed"});
+    diagnostics.push_back(
+        {Severity::error, 0, 0, "no feed arrived from the server", "", "no-feed"});
   }
   if (!out.page(previewPage(shots, diagnostics, unshown, kLocalCopy))) return 1;
   std::cout << (dir.dir() / "index.html").string() << "\n";

@@ -19,9 +19,9 @@ struct CheckRun {
 };
 
 /// Checks every feed of `run` and writes their diagnostics to `out`. Returns the exit status
-/// of the worst: 2 when a file cannot be read (the reason reported on standard error), else 1 with an error
-/// (with werror, also with a warning), else 0. A file is read no further than the most that
-/// the app takes of a feed, and one beyond it is refused with that reason.
+/// of the worst: 2 when a file cannot be read (the reason reported on standard error), else 1 with
+/// an error (with werror, also with a warning), else 0. A file is read no further than the most
+/// that the app takes of a feed, and one beyond it is refused with that reason.
 int checkFeedFiles(const CheckRun& run, std::istream& in, std::ostream& out);
 
 }  // namespace tc

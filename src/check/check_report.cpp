@@ -56,12 +56,12 @@ void writeJson(const std::vector<CheckedFeed>& feeds, std::ostream& out) {
 }
 
 std::string sarifResult(const std::string& file, const Diagnostic& d) {
-  std::string location = "{" + jsonField("artifactLocation", "{" + jsonField("uri", jsonString(file)) + "}");
+  std::string location =
+      "{" + jsonField("artifactLocation", "{" + jsonField("uri", jsonString(file)) + "}");
   if (d.line > 0)
-    location += "," + jsonField("region", "{" + jsonField("startLine", std::to_string(d.line)) +
-                                               "," +
-                                               jsonField("startColumn", std::to_string(d.column)) +
-                                               "}");
+    location +=
+        "," + jsonField("region", "{" + jsonField("startLine", std::to_string(d.line)) + "," +
+                                      jsonField("startColumn", std::to_string(d.column)) + "}");
   location += "}";
   return "{" + jsonField("ruleId", jsonString(d.rule)) + "," +
          jsonField("level", jsonString(severityName(d.severity))) + "," +
@@ -79,11 +79,20 @@ void writeSarif(const std::vector<CheckedFeed>& feeds, std::ostream& out) {
     }
   std::string ruleList;
   for (const std::string& rule : rules)
-    ruleList += (ruleList.empty() ? "" : ",") + std::string("{") + jsonField("id", jsonString(rule)) + "}";
+    ruleList +=
+        (ruleList.empty() ? "" : ",") + std::string("{") + jsonField("id", jsonString(rule)) + "}";
   out << "{" << jsonField("$schema", jsonString("https://json.schemastore.org/sarif-2.1.0.json"))
       << "," << jsonField("version", jsonString("2.1.0")) << ",\n"
-      << jsonField("runs", "[{" + jsonField("tool", "{" + jsonField("driver", "{" + jsonField("name", jsonString("tarvik-clima")) + "," + jsonField("rules", "[" + ruleList + "]") + "}") + "}") +
-                               "," + jsonField("results", "[" + results + "\n]") + "}]")
+      << jsonField(
+             "runs",
+             "[{" +
+                 jsonField("tool",
+                           "{" +
+                               jsonField("driver",
+                                         "{" + jsonField("name", jsonString("tarvik-clima")) + "," +
+                                             jsonField("rules", "[" + ruleList + "]") + "}") +
+                               "}") +
+                 "," + jsonField("results", "[" + results + "\n]") + "}]")
       << "}\n";
 }
 
@@ -92,12 +101,18 @@ void writeSarif(const std::vector<CheckedFeed>& feeds, std::ostream& out) {
 std::string githubEscaped(std::string_view s, bool property) {
   std::string out;
   for (const char c : s) {
-    if (c == '%') out += "%25";
-    else if (c == '\r') out += "%0D";
-    else if (c == '\n') out += "%0A";
-    else if (property && c == ':') out += "%3A";
-    else if (property && c == ',') out += "%2C";
-    else out += c;
+    if (c == '%')
+      out += "%25";
+    else if (c == '\r')
+      out += "%0D";
+    else if (c == '\n')
+      out += "%0A";
+    else if (property && c == ':')
+      out += "%3A";
+    else if (property && c == ',')
+      out += "%2C";
+    else
+      out += c;
   }
   return out;
 }

@@ -33,7 +33,8 @@ std::string items(const std::vector<Diagnostic>& diagnostics, const std::string&
 }
 
 /// The pictures that `screen` will not show: key, link and reason of each.
-std::string unshownPictures(const std::vector<PictureNotShown>& pictures, const std::string& screen) {
+std::string unshownPictures(const std::vector<PictureNotShown>& pictures,
+                            const std::string& screen) {
   std::string rows;
   for (const PictureNotShown& p : pictures) {
     if (p.screen != screen) continue;

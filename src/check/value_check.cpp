@@ -148,8 +148,9 @@ void checkShownTown(const FeedFacts& f, int k, const IniLine& block, Report& r) 
 
 /// Towns from..to that despliega shows and the feed holds nothing of.
 void missingTowns(const FeedFacts& f, int from, int to, const IniLine& despliega, Report& r) {
-  const std::string towns = from == to ? "town " + std::to_string(from)
-                                       : "towns " + std::to_string(from) + " to " + std::to_string(to);
+  const std::string towns = from == to
+                                ? "town " + std::to_string(from)
+                                : "towns " + std::to_string(from) + " to " + std::to_string(to);
   r.atValue(Severity::warning, "town-missing", despliega, 0,
             "despliega is " + numberText(f.model.despliega) + ", but [P] holds nothing of " +
                 towns + " (no cd" + std::to_string(from) + ", t" + std::to_string(from) +
@@ -222,8 +223,9 @@ void checkPictureLink(const FeedFacts& f, const std::string& section, const std:
                       Report& r) {
   const IniLine* l = f.kept(section, name);
   if (!l || l->value.empty() || loaderTakesLink(l->value)) return;
-  r.atValue(Severity::error, "picture-link", *l, 0,
-            "the app cannot load the picture " + quoted(l->value) + ": " + pictureRefusal(l->value));
+  r.atValue(
+      Severity::error, "picture-link", *l, 0,
+      "the app cannot load the picture " + quoted(l->value) + ": " + pictureRefusal(l->value));
 }
 
 void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
