@@ -47,8 +47,8 @@ inline constexpr std::size_t kMaxLinkBytes = 2048;
 
 // Caches kept between frames.
 
-/// Memory for text layouts remembered between frames; past it, the layouts not drawn in the
-/// last two frames go. The recent ones stay whatever they take, so that a screen never has
+/// Memory for text layouts remembered between frames, and again for where they were last
+/// found; past it, the layouts not drawn in the last two frames go. The recent ones stay whatever they take, so that a screen never has
 /// to lay out all its texts again in every frame.
 inline constexpr std::size_t kLayoutBytes = 64u << 20;
 

@@ -92,16 +92,34 @@ size_t Canvas::LayoutHash::operator()(const LayoutKeyView& k) const {
   return h;
 }
 
+size_t Canvas::AddressHash::operator()(const AddressKey& k) const {
+  size_t h = std::hash<const void*>()(k.data);
+  for (double v : {static_cast<double>(k.size), static_cast<double>(k.font), k.wrap.value_or(-1),
+                   k.step})
+    h = h * 31 + std::hash<double>()(v);
+  return h;
+}
+
 const Canvas::Layout& Canvas::layout(std::string_view s, std::optional<double> wrap,
                                      double step) {
+  const AddressKey at{s.data(), s.size(), font_, wrap, step};
+  // The characters at that address may have changed since: they are compared.
+  if (const Layout* seen = byAddress_.find(at); seen && *seen->text == s) return *seen;
+  const Layout& l = layoutOf(s, wrap, step);
+  return byAddress_.add(at, l, l.bytes + sizeof(AddressKey) + sizeof(Layout));
+}
+
+const Canvas::Layout& Canvas::layoutOf(std::string_view s, std::optional<double> wrap,
+                                       double step) {
   if (const Layout* found = layouts_.find(LayoutKeyView(font_, wrap, step, s))) return *found;
   auto lines = std::make_shared<std::vector<TextLine>>(layoutText(metrics_, font_, s, wrap, step));
   Layout l;
   for (const TextLine& line : *lines) l.width = std::max(l.width, metrics_.width(font_, line.text));
-  const size_t bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
+  l.bytes = 2 * s.size() + lines->size() * sizeof(TextLine);
   l.lines = std::move(lines);
   l.text = std::make_shared<const std::string>(s);
   LayoutKey key{font_, wrap, step, l.text};
+  const size_t bytes = l.bytes;
   return layouts_.add(std::move(key), std::move(l), bytes);
 }
 

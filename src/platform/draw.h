@@ -154,7 +154,10 @@ class Canvas {
   /// The ops recorded since the last take.
   std::vector<DrawOp> takeOps();
   /// Ends a frame: the layouts not drawn in the last frames may be forgotten.
-  void endFrame() { layouts_.nextFrame(); }
+  void endFrame() {
+    layouts_.nextFrame();
+    byAddress_.nextFrame();
+  }
   const FontMetrics& metrics() const { return metrics_; }
 
  private:
@@ -162,12 +165,15 @@ class Canvas {
     std::shared_ptr<const std::string> text;  ///< the key's characters, shared with the ops
     std::shared_ptr<const std::vector<TextLine>> lines;
     double width = 0;  ///< of the widest line
+    size_t bytes = 0;  ///< that it keeps
   };
   void addText(double x, double y, std::string_view s, std::optional<double> wrap,
                std::optional<double> step, double angle);
   /// The layout of a text in the current font, remembered: the screens draw the same texts
   /// in every frame, and a long feed text takes long to lay out.
   const Layout& layout(std::string_view s, std::optional<double> wrap, double step);
+  /// The same, found by the text's characters.
+  const Layout& layoutOf(std::string_view s, std::optional<double> wrap, double step);
 
   const FontMetrics& metrics_;
   /// What a layout is remembered by: the text and the font, wrap and step it is laid out
@@ -199,6 +205,21 @@ class Canvas {
   };
   /// Past their memory, the layouts not drawn in the frame being drawn or the two before go.
   FrameAgedCache<LayoutKey, Layout, LayoutHash, LayoutEqual> layouts_{kLayoutBytes, 3};
+  /// Where the caller's characters stood when a layout was found: an element that draws the
+  /// same string in every frame finds its layout again by one compare of the characters,
+  /// without hashing them (a feed text may be megabytes long).
+  struct AddressKey {
+    const char* data;
+    size_t size;
+    FontId font;
+    std::optional<double> wrap;
+    double step;
+    bool operator==(const AddressKey&) const = default;
+  };
+  struct AddressHash {
+    size_t operator()(const AddressKey& k) const;
+  };
+  FrameAgedCache<AddressKey, Layout, AddressHash> byAddress_{kLayoutBytes, 3};
   size_t peakOps_ = 0;  ///< the most ops one take has held: the ops keep that room
   FontId font_ = FontId::font1;
   Color color_ = kWhite;

@@ -123,6 +123,31 @@ TEST(CanvasLayouts, PastTheirMemoryOnlyTheLayoutsOfTheLastTwoFramesStay) {
   EXPECT_EQ(m.calls, 1) << "Vieja, last drawn three frames ago, is laid out again";
 }
 
+// A layout found again by where the text's characters stand is taken only while they are the
+// same: a string changed in place, at the same address and of the same length, is laid out
+// anew, and one drawn from another string is found by its characters.
+TEST(CanvasLayouts, AStringChangedInPlaceGetsItsOwnLayout) {
+  CountingMetrics m;
+  Canvas c(m);
+  std::string town = "Nublado en la sierra";
+  auto drawn = [&](const std::string& s) {
+    c.text(16, 300, s);
+    const std::vector<TextOp> texts = test::ofKind<TextOp>(c.takeOps());
+    c.endFrame();
+    return texts.at(0).lines[0].text;
+  };
+  EXPECT_EQ(drawn(town), "Nublado en la sierra");
+  m.calls = 0;
+  EXPECT_EQ(drawn(town), "Nublado en la sierra");
+  EXPECT_EQ(m.calls, 0) << "found again";
+  town[0] = 'n';
+  EXPECT_EQ(drawn(town), "nublado en la sierra");
+  const std::string copy = "Nublado en la sierra";
+  m.calls = 0;
+  EXPECT_EQ(drawn(copy), "Nublado en la sierra");
+  EXPECT_EQ(m.calls, 0) << "found by its characters";
+}
+
 TEST(CanvasLayouts, EachFontKeepsLayoutsOfItsOwn) {
   // Letters 10 units wide in font1, 20 in font2, 30 in font3: a layout taken for the wrong
   // font has the wrong width and breaks.
