@@ -33,9 +33,10 @@ inline constexpr std::uint64_t kDecodedBudgetBytes = 256u << 20;
 /// A decoder's own working memory (a progressive JPEG's coefficients) for one picture.
 inline constexpr std::size_t kDecoderWorkBytes = 256u << 20;
 
-/// Ancillary PNG chunks (texts, colour profiles) larger than this are refused: the app shows
-/// none of them.
-inline constexpr std::size_t kMaxPngChunkBytes = 8u << 20;
+/// The largest PNG chunk read into memory. Drawing reads no chunk larger than a palette's
+/// 768 bytes (the image data is read a few kilobytes at a time), and passes over texts,
+/// colour profiles and the like unread.
+inline constexpr std::size_t kMaxPngChunkBytes = 64u << 10;
 
 /// Bytes of pixels uploaded as textures in one frame, so that pictures arriving together
 /// never stall the frame loop.

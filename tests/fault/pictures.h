@@ -1,6 +1,8 @@
 #pragma once
 // Hostile pictures made byte by byte: a PNG header that declares any size, and a GIF of many
 // frames.
+#include <zlib.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,6 +35,21 @@ inline std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
   const std::string idat{0x78, 0x01, 0x01, 0x00, 0x00, char(0xFF), char(0xFF), 0, 0, 0, 1};
   return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
          pngChunk("IEND", "");
+}
+
+/// `png` with `count` zTXt chunks after its header, each a text of `inflated` bytes that
+/// compresses to a few kilobytes: a small picture whose texts would take gigabytes.
+inline std::string pngWithTexts(const std::string& png, int count, std::size_t inflated) {
+  const std::string text(inflated, ' ');
+  std::string packed(compressBound(uLong(text.size())), '\0');
+  uLongf size = uLongf(packed.size());
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 9);
+  packed.resize(size);
+  const std::string chunk = pngChunk("zTXt", std::string("Comment\0\0", 9) + packed);
+  std::string out = png.substr(0, 33);  // the signature and the header chunk
+  for (int i = 0; i < count; ++i) out += chunk;
+  return out + png.substr(33);
 }
 
 /// A GIF of `frames` frames of one pixel each, on a screen of one pixel.

@@ -195,7 +195,9 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
       {"more than 3 redirects", "/r1", false, "", "Maximum (3) redirects followed"},
       {"3 redirects", "/r2", true, body, ""},
       {"gzip-encoded body, decoded", "/gz", true, body, ""},
-      {"gzip bomb: 256 MiB from a few hundred KiB", "/bomb", false, "", "more than 4 MiB of body"},
+      // The server packs the whole bomb before it sends a byte: 64 MiB keep that well within
+      // the stall abort on a busy machine.
+      {"gzip bomb: 64 MiB from tens of KiB", "/bomb", false, "", "more than 4 MiB of body"},
       {"status 500 with a page", "/e500", true, page500, "the server answered 500"},
       {"missing file: a complete 404 page", "/nothing", true, page404,
        "the server answered 404"},
@@ -211,7 +213,7 @@ TEST_F(HttpClientTest, FaultsEndAsOneReplyEachAndOneLineOnStandardError) {
                            "/to-file=redirect:file:///etc/passwd",
                            "/to-ftp=redirect:ftp://127.0.0.1/f.bin", "/r1=redirect:/r2",
                            "/r2=redirect:/r3", "/r3=redirect:/r4", "/r4=redirect:/f.bin",
-                           "/e500=status:500", "/gz=gzip", "/bomb=size:268435456", "/bomb=gzip"});
+                           "/e500=status:500", "/gz=gzip", "/bomb=size:67108864", "/bomb=gzip"});
   CurlHttpClient client;
   std::vector<RequestId> ids;
   for (const Case& c : cases) ids.push_back(client.get(server.url(c.path)));

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/net/curl_picture_fetch.h"
+#include "platform/net/http_client.h"
 #include "platform/net/transfer.h"
 #include "platform/sdl/remote_images.h"
 #include "platform/sdl/textured_image.h"
@@ -130,7 +131,8 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
       {"big.png", std::string((32 << 20) + 1, 'x'), "more than 32 MiB of body"},
   };
   for (const Case& c : cases) root.write(c.file, c.bytes);
-  test::FeedServer server(root.path(), {"/e500.png=status:500"});
+  root.write("stalled.png", png);
+  test::FeedServer server(root.path(), {"/e500.png=status:500", "/stalled.png=stall"});
   std::mutex mutex;
   std::vector<std::string> lines;
   RemotePictureOptions options;
@@ -143,6 +145,8 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
   for (const Case& c : cases) expected.emplace_back(server.url(std::string("/") + c.file), c.reason);
   expected.emplace_back(server.url("/missing.png"), "the server answered 404");
   expected.emplace_back(server.url("/e500.png"), "the server answered 500");
+  expected.emplace_back(server.url("/stalled.png"),
+                        "less than 1 KiB a second arrived for 5 seconds");
   expected.emplace_back("file:///etc/passwd", "not an http or https link");
   expected.emplace_back("not a\x1b[2Jlink", "not an http or https link");
   std::vector<ImagePtr> handles;
@@ -343,7 +347,8 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
     const char* reason;  ///< what the slow ones end with while the others show; "" still going
   };
   const std::vector<Case> cases = {
-      {"8 links trickling at 1.5 KB/s", 8, trickled,
+      // Fewer than the connections to one host: a sixth carries the others meanwhile.
+      {"5 links trickling at 1.5 KB/s", 5, trickled,
        {"/slow*=trickle:" + std::to_string(kTrickleBytesPerSecond)}, ""},
       {"a progressive JPEG of 5000 scans", 1, test::scanBomb(4096, 4096, 5000), {},
        "more than 32 progressive scans"},
@@ -409,6 +414,53 @@ TEST_F(ImageLoaderTest, ATransferEndsAtItsTimeLimitHoweverSteadilyItTrickles) {
   const std::vector<std::string> said = reports.about(server.url("/slow.png"));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("timed out"), std::string::npos) << said[0];
+}
+
+// Python's own http.server, with its default listen queue of 5 and one connection a request,
+// answering each picture after 250 ms: every one of 39 pictures comes, and the server never
+// answers more than 6 at once.
+TEST_F(ImageLoaderTest, AModestServerGetsEveryPictureAtMostSixRequestsAtOnce) {
+  const std::string png = savedPicture(8, 8, false, root.path());
+  for (int i = 0; i < 39; ++i) root.write("p" + std::to_string(i) + ".png", png);
+  const test::ServerProcess server({"python3", TC_SOURCE_DIR "/tests/net/modest_server.py",
+                                    root.path().string(), "250"});
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+  Reports reports;
+  Loader loader(renderer, reports.options());
+  std::vector<ImagePtr> handles;
+  for (int i = 0; i < 39; ++i)
+    handles.push_back(loader.load(base + "/p" + std::to_string(i) + ".png", "p", {}));
+  loader.finishAll();
+  for (const ImagePtr& h : handles) EXPECT_EQ(h->frameHeight(), 8);
+  EXPECT_TRUE(reports.lines.empty()) << reports.lines[0];
+  CurlHttpClient client;
+  const RequestId busiest = client.get(base + "/busiest");
+  client.finishAll();
+  const std::vector<HttpReply> replies = client.poll();
+  ASSERT_EQ(replies.size(), 1u);
+  ASSERT_EQ(replies[0].id, busiest);
+  EXPECT_LE(std::stoi(replies[0].body), 6);
+  EXPECT_GE(std::stoi(replies[0].body), 2) << "the pictures come side by side";
+}
+
+// A picture whose server refuses the connection is asked for once more a second later: a
+// server that has just come up serves it then. One that is still down is told once.
+TEST_F(ImageLoaderTest, ARefusedPictureIsAskedForOnceMoreASecondLater) {
+  root.write("p.png", savedPicture(8, 6, false, root.path()));
+  const std::string port = std::to_string(test::unusedPort());
+  const std::string down = "http://127.0.0.1:" + std::to_string(test::unusedPort()) + "/p.png";
+  Reports reports;
+  Loader loader(renderer, reports.options());
+  const ImagePtr late = loader.load("http://127.0.0.1:" + port + "/p.png", "late", {});
+  const ImagePtr never = loader.load(down, "never", {});
+  const test::ServerProcess server(
+      {"python3", TC_FEED_SERVER, "--root", root.path().string(), "--port", port});
+  loader.finishAll();
+  EXPECT_EQ(late->frameHeight(), 6);
+  EXPECT_EQ(never->frameHeight(), 0);
+  const std::vector<std::string> said = reports.about(down);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("Connection refused"), std::string::npos) << said[0];
 }
 
 /// Hands each picture the same body as soon as it is asked for, from the caller's thread.

@@ -118,6 +118,19 @@ TEST(PictureDecoder, RefusedPicturesSayWhyBeforeTakingTheirPixels) {
   }
 }
 
+// The chunks that drawing needs no part of are passed over unread: a picture that carries
+// 200 compressed texts of 4 MiB each shows at once, however much its texts would take.
+TEST(PictureDecoder, TextsAndOtherChunksThatDrawingNeedsNotAreSkipped) {
+  const std::string png = test::encodePng(40, 30, test::halves(40));
+  const std::string texts = test::pngWithTexts(png, 200, 4u << 20);
+  ASSERT_LT(texts.size(), 1u << 20);
+  PictureLimits limits;
+  limits.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  const DecodeResult r = decodePicture(texts, limits);
+  ASSERT_TRUE(r.picture) << r.refusal;
+  EXPECT_EQ(r.picture->argb, decodePicture(png, {}).picture->argb);
+}
+
 TEST(PictureDecoder, ReducedSizeFitsTheLimitsAndKeepsTheShape) {
   struct Case {
     std::uint32_t width, height, maxWidth, maxHeight, frames, pixelWidth, pixelHeight;

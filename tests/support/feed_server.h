@@ -98,29 +98,21 @@ class TestCertificates {
   TempDir dir_;
 };
 
-/// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives;
-/// with `log`, the path of every request it gets is appended to that file, one a line.
-/// Throws std::runtime_error when the server does not start within 10 s.
-class FeedServer {
+/// A server process on 127.0.0.1, started with `args`, whose first line of output is its
+/// port, for as long as this lives. Throws std::runtime_error when it does not start within
+/// 10 s.
+class ServerProcess {
  public:
-  explicit FeedServer(const std::filesystem::path& root,
-                      const std::vector<std::string>& faults = {},
-                      const std::optional<TlsFiles>& tls = std::nullopt,
-                      const std::filesystem::path& log = {})
-      : tls_(tls.has_value()) {
+  explicit ServerProcess(std::vector<std::string> args) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};
-    for (const std::string& f : faults) args.insert(args.end(), {"--fault", f});
-    if (tls) args.insert(args.end(), {"--tls", tls->certificate.string(), tls->key.string()});
-    if (!log.empty()) args.insert(args.end(), {"--log", log.string()});
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execvp("python3", argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
@@ -128,20 +120,14 @@ class FeedServer {
     ::close(out[0]);
     if (port_ <= 0) {
       stop();
-      throw std::runtime_error("the feed server did not start");
+      throw std::runtime_error("the server " + args.at(1) + " did not start");
     }
   }
-  ~FeedServer() { stop(); }
-  FeedServer(const FeedServer&) = delete;
-  FeedServer& operator=(const FeedServer&) = delete;
+  ~ServerProcess() { stop(); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
-  /// "http://127.0.0.1:PORT", what the server puts for "{{BASE}}" in .ini files.
-  std::string base() const {
-    return (tls_ ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_);
-  }
-  /// The URL of `path` ("/tarvikclima/..."), on this server.
-  std::string url(std::string_view path) const { return base() + std::string(path); }
 
  private:
   /// The first line of the server's output, waiting at most 10 s for it.
@@ -162,9 +148,43 @@ class FeedServer {
     pid_ = -1;
   }
 
-  bool tls_ = false;
   pid_t pid_ = -1;
   int port_ = 0;
+};
+
+/// tools/feed_server serving `root` on 127.0.0.1 at a free port, for as long as this lives;
+/// with `log`, the path of every request it gets is appended to that file, one a line.
+/// Throws std::runtime_error when the server does not start within 10 s.
+class FeedServer {
+ public:
+  explicit FeedServer(const std::filesystem::path& root,
+                      const std::vector<std::string>& faults = {},
+                      const std::optional<TlsFiles>& tls = std::nullopt,
+                      const std::filesystem::path& log = {})
+      : tls_(tls.has_value()), process_(arguments(root, faults, tls, log)) {}
+
+  int port() const { return process_.port(); }
+  /// "http://127.0.0.1:PORT", what the server puts for "{{BASE}}" in .ini files.
+  std::string base() const {
+    return (tls_ ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port());
+  }
+  /// The URL of `path` ("/tarvikclima/..."), on this server.
+  std::string url(std::string_view path) const { return base() + std::string(path); }
+
+ private:
+  static std::vector<std::string> arguments(const std::filesystem::path& root,
+                                            const std::vector<std::string>& faults,
+                                            const std::optional<TlsFiles>& tls,
+                                            const std::filesystem::path& log) {
+    std::vector<std::string> args{"python3", TC_FEED_SERVER, "--root", root.string()};
+    for (const std::string& f : faults) args.insert(args.end(), {"--fault", f});
+    if (tls) args.insert(args.end(), {"--tls", tls->certificate.string(), tls->key.string()});
+    if (!log.empty()) args.insert(args.end(), {"--log", log.string()});
+    return args;
+  }
+
+  bool tls_ = false;
+  ServerProcess process_;
 };
 
 }  // namespace tc::test

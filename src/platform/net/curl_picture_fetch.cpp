@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -14,6 +17,20 @@
 namespace tc {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+/// Connections to one host at once over HTTP/1.1, each kept open for the next picture, as
+/// browsers do: a modest server answers a few at a time and queues few more.
+constexpr long kConnectionsPerHost = 6;
+/// How long a connect may take, on its own bound: waiting for a connection slot is not
+/// connecting.
+constexpr auto kConnectLimit = std::chrono::milliseconds(5000);
+/// A connected transfer that gets fewer bytes than this in kStallWindow has stalled.
+constexpr curl_off_t kStallBytes = 5 * 1024;
+constexpr auto kStallWindow = std::chrono::seconds(5);
+/// A transfer that fails before the first byte of its reply is tried once more after this.
+constexpr auto kRetryDelay = std::chrono::seconds(1);
+
 /// What a picture transfer adds to the rules of every download: HTTP/2 over TLS, where a
 /// transfer waits for a connection that can carry several pictures at once rather than
 /// opening one of its own. Plain HTTP cannot, so its transfers never wait.
@@ -21,6 +38,58 @@ bool setPictureOptions(CURL* easy, bool https) {
   const long wait = https ? 1 : 0;
   return curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_2TLS}) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PIPEWAIT, wait) == CURLE_OK;
+}
+
+/// The clocks of one transfer, which run only once it has its connection: waiting for a
+/// connection slot or in the server's listen queue never counts as a stall.
+struct TransferClock {
+  CURL* easy = nullptr;
+  std::chrono::seconds limit{};
+  std::optional<Clock::time_point> connected;
+  Clock::time_point windowStart;
+  curl_off_t windowBytes = 0;
+  std::string abort;  ///< why the transfer was ended here
+
+  /// Called by libcurl while the transfer runs, at least about once a second; nonzero ends
+  /// the transfer.
+  static int check(void* user, curl_off_t, curl_off_t got, curl_off_t, curl_off_t) {
+    auto* c = static_cast<TransferClock*>(user);
+    curl_off_t ready = 0;  // set once connected and the request is on its way
+    curl_easy_getinfo(c->easy, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    if (ready == 0) return 0;
+    const Clock::time_point now = Clock::now();
+    if (!c->connected) {
+      c->connected = c->windowStart = now;
+      c->windowBytes = got;
+    }
+    if (now - *c->connected > c->limit) {
+      c->abort = "timed out after " + std::to_string(c->limit.count()) + " s of transfer";
+      return 1;
+    }
+    if (now - c->windowStart < kStallWindow) return 0;
+    if (got - c->windowBytes < kStallBytes) {
+      c->abort = "less than 1 KiB a second arrived for 5 seconds";
+      return 1;
+    }
+    c->windowStart = now;
+    c->windowBytes = got;
+    return 0;
+  }
+};
+
+bool setClock(CURL* easy, TransferClock* clock) {
+  clock->easy = easy;
+  return curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &TransferClock::check) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, clock) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+}
+
+/// Whether no byte of a reply came: refused, reset or timed out before the server said
+/// anything.
+bool nothingCame(CURL* easy, CURLcode result, const BodyBuffer& body) {
+  long headerBytes = 0;
+  curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+  return result != CURLE_OK && headerBytes == 0 && body.bytes.empty() && !body.tooLarge;
 }
 
 }  // namespace
@@ -33,7 +102,9 @@ struct CurlPictureFetch::Impl {
   };
   struct Download {
     Job job;
+    bool retried = false;
     BodyBuffer body;
+    TransferClock clock;
   };
 
   std::chrono::seconds transferLimit;
@@ -46,6 +117,8 @@ struct CurlPictureFetch::Impl {
   // The transfer thread only, once started.
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Download>> downloads;
+  /// Fetches to try once more, each when its time comes: in the order they failed.
+  std::deque<std::pair<Clock::time_point, std::unique_ptr<Download>>> retries;
   std::thread transfers;
 
   explicit Impl(std::chrono::seconds limit) : transferLimit(limit) {
@@ -53,6 +126,7 @@ struct CurlPictureFetch::Impl {
     multi = curl_multi_init();
     if (!multi) return;  // every fetch then fails at once
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, long{CURLPIPE_MULTIPLEX});
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
     transfers = std::thread([this] { run(); });
   }
 
@@ -84,25 +158,40 @@ struct CurlPictureFetch::Impl {
         std::lock_guard lock(mutex);
         jobs.swap(toStart);
       }
-      for (Job& job : jobs) begin(std::move(job));
+      for (Job& job : jobs) begin(std::make_unique<Download>(Download{std::move(job)}));
+      while (!retries.empty() && retries.front().first <= Clock::now()) {
+        begin(std::move(retries.front().second));
+        retries.pop_front();
+      }
       int running = 0;
       curl_multi_perform(multi, &running);
       int queued = 0;
       while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
         if (msg->msg == CURLMSG_DONE) end(msg->easy_handle, msg->data.result);
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl_multi_poll(multi, nullptr, 0, pollMs(), nullptr);
     }
   }
 
-  void begin(Job job) {
-    auto download = std::make_unique<Download>(Download{std::move(job), {}});
+  /// The longest the thread may wait for libcurl: until the next retry is due.
+  int pollMs() const {
+    auto wait = std::chrono::milliseconds(1000);
+    if (!retries.empty())
+      wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(retries.front().first -
+                                                                     Clock::now()),
+                        std::chrono::milliseconds(0), wait);
+    return static_cast<int>(wait.count());
+  }
+
+  void begin(std::unique_ptr<Download> download) {
+    download->body = BodyBuffer{};
     download->body.limit = kMaxPictureBytes;
-    TransferLimits time;
-    time.total = transferLimit;
+    download->clock = TransferClock{};
+    download->clock.limit = transferLimit;
+    const TransferLimits limits{.connect = kConnectLimit, .abortWhenSlow = false, .total = {}};
     const WebLink& link = download->job.link;
-    CURL* easy = newTransfer(link.text, link.parts.https(), &download->body, time);
+    CURL* easy = newTransfer(link.text, link.parts.https(), &download->body, limits);
     if (!easy || !setPictureOptions(easy, link.parts.https()) ||
-        curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        !setClock(easy, &download->clock) || curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
       download->job.done({download->job.id, {}, 0, "the transfer could not start"});
       return;
@@ -116,9 +205,17 @@ struct CurlPictureFetch::Impl {
     downloads.erase(it);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    std::string failure = transferFailure(easy, result, download->body);
+    const bool again = !download->retried && nothingCame(easy, result, download->body);
+    std::string failure = download->clock.abort.empty()
+                              ? transferFailure(easy, result, download->body)
+                              : download->clock.abort;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+    if (again) {
+      download->retried = true;
+      retries.emplace_back(Clock::now() + kRetryDelay, std::move(download));
+      return;
+    }
     Job& job = download->job;
     job.done({job.id, std::move(download->body.bytes), status, std::move(failure)});
   }

@@ -38,8 +38,13 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+void checkStop(PngDecode& d);
+
+/// Hands libpng the next bytes; the decode's time bound holds here too, inside the reading of
+/// chunks, and not only between rows.
 void readBytes(png_structp png, png_bytep out, png_size_t n) {
   PngDecode& d = decodeOf(png);
+  checkStop(d);
   if (n > d.bytes.size() - d.at) png_error(png, "the picture is cut short");
   std::copy_n(d.bytes.data() + d.at, n, out);
   d.at += n;
@@ -50,6 +55,21 @@ void readBytes(png_structp png, png_bytep out, png_size_t n) {
 void checkStop(PngDecode& d) {
   d.error = stopReason(*d.limits);
   if (!d.error.empty()) png_longjmp(d.png, 1);
+}
+
+/// The ancillary chunks that libpng knows and drawing does not use: skipped unread, with
+/// every chunk it does not know, so that texts, profiles and the like cost neither memory nor
+/// time. Drawing reads the header, the palette, its transparency and the image data.
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0"
+    "sTER\0tEXt\0tIME\0zTXt";
+
+void skipChunksDrawingNeedsNot(png_structp png) {
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                              static_cast<int>(sizeof kSkippedChunks / 5));
+  png_set_chunk_cache_max(png, 1);  // none of the chunks it would store is kept
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
 }
 
 /// Asks for 8-bit RGBA rows whatever the picture's own layout.
@@ -85,7 +105,7 @@ void readRows(PngDecode& d, bool interlaced) {
 bool run(PngDecode& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_read_fn(d.png, &d, readBytes);
-  png_set_chunk_malloc_max(d.png, kMaxPngChunkBytes);
+  skipChunksDrawingNeedsNot(d.png);
   png_set_user_limits(d.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the limits are ours, below
   png_read_info(d.png, d.info);
   d.width = png_get_image_width(d.png, d.info);
