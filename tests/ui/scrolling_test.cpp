@@ -87,6 +87,17 @@ TEST(Scrolling, DragBarsRunUntilTheirLimitTestFails) {
   }
 }
 
+// The down arrow alone reaches view top 2840, where view top + 160 meets the drag bar's
+// limit: a downward drag from there leaves the view where it is.
+TEST(Scrolling, ADragDownFromWhereTheArrowMeetsTheLimitLeavesTheView) {
+  Harness h;
+  longScreen(h, "barra_up2", kDragLimit, 0);
+  const Harness::Point arrow = h.centre("barra_down_no");
+  EXPECT_EQ(hold(h, "barra_down_no", arrow.y, 142).back(), 2840);
+  h.step({test::up(arrow.x, arrow.y)});
+  EXPECT_EQ(hold(h, "barra_up2", 140, 5), std::vector<double>(5, 2840));
+}
+
 TEST(Scrolling, DragComparesWithTheTrackerAsThePreviousFrameLeftIt) {
   struct Case {
     const char* what;
