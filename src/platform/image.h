@@ -24,7 +24,10 @@ using ImagePtr = std::shared_ptr<const Image>;
 class Art {
  public:
   virtual ~Art() = default;
+  /// The image called `name`; null when there is none or it could not be built.
   virtual ImagePtr image(const std::string& name) const = 0;
+  /// Whether the art has an entry called `name`, built or not.
+  virtual bool has(const std::string& name) const = 0;
 };
 
 }  // namespace tc

@@ -3,7 +3,9 @@
 namespace tc {
 
 ImagePtr artImage(App& app, const std::string& art) {
-  return app.services().art->image(art);
+  const Art& all = *app.services().art;
+  if (!all.has(art)) programmingError("unknown art \"" + art + "\"");
+  return all.image(art);
 }
 
 Element artElement(App& app, std::string name, const std::string& art) {

@@ -53,6 +53,7 @@ class ManifestArt : public Art {
     auto it = images_.find(name);
     return it == images_.end() ? nullptr : it->second;
   }
+  bool has(const std::string& name) const override { return images_.count(name) > 0; }
 
  private:
   std::map<std::string, std::shared_ptr<FakeImage>> images_;

@@ -37,6 +37,7 @@ class WeatherArt : public Art {
     if (!other) other = std::make_shared<FakeImage>(name, 10, 10);
     return other;
   }
+  bool has(const std::string&) const override { return true; }
 
  private:
   ManifestArt manifests_;

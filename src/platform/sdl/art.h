@@ -93,6 +93,7 @@ class SdlArt : public Art {
   /// The image, once its SVG has been rasterised; null when there is no such image or it
   /// could not be built.
   ImagePtr image(const std::string& name) const override;
+  bool has(const std::string& name) const override { return index_.count(name) > 0; }
   void releaseRest() { rasters_->releaseRest(); }
   /// Waits until every SVG has been rasterised (or has failed).
   void finish() { rasters_->finish(); }
