@@ -91,17 +91,18 @@ stop_feed_server() {
   fi
 }
 
-# Runs the page's browser tests (tests/web) on the site that scripts/web built, their npm
-# packages installed as package-lock.json has them.
+# Installs the npm packages that drive the browser (package-lock.json) when missing or older.
+ensure_node_packages() {
+  if [ ! -f "$ROOT/node_modules/.package-lock.json" ] ||
+    [ "$ROOT/package-lock.json" -nt "$ROOT/node_modules/.package-lock.json" ]; then
+    (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+# Runs the page's browser tests (tests/web) on the site that scripts/web built.
 run_web_tests() {
   say "browser tests of the page"
-  (
-    cd "$ROOT" &&
-      if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-        npm ci --no-audit --no-fund --loglevel=error
-      fi &&
-      node --test tests/web/
-  )
+  ensure_node_packages && (cd "$ROOT" && node --test tests/web/)
 }
 
 ASAN_BUILD="${TC_ASAN_BUILD_DIR:-$ROOT/build-asan}"

@@ -136,7 +136,7 @@ async function phone(browser, { scale = 1 } = {}) {
 // Waits until the page has run frame `n` (window.tarvikFrame), or a dialog holds the frames.
 async function untilFrame(page, n, timeout = 60000) {
   await page.waitForFunction((f) => window.tarvikFrame >= f || window.tarvikDialog,
-    { timeout, polling: 50 }, n);
+    { timeout, polling: 'raf' }, n);
 }
 
 // The demo's notice: it opens on the menu's 60th frame, its button here.

@@ -1,6 +1,7 @@
 // The demo's tour (demo/tour.input and demo/tour.shots) taken in the page by taps, as a
 // finger on a phone: "down", "move" while down and "up" are touches, a move without a touch
-// does nothing (a finger hovers nowhere), "back" is the browser's Back. Each event goes in
+// does nothing (a finger hovers nowhere), "back" is the browser's Back, but not on the menu,
+// where the app ignores it and the browser's leaves the page. Each event goes in
 // when the page has run the frame before it, so that the page's frames follow the desktop's
 // tour as closely as a browser's timing allows.
 'use strict';
@@ -36,7 +37,8 @@ async function send(page, event, touching) {
   if (event.kind === 'down') await ts.touchStart(event.x, event.y);
   else if (event.kind === 'up') await ts.touchEnd();
   else if (event.kind === 'move' && touching) await ts.touchMove(event.x, event.y);
-  else if (event.kind === 'back') await page.evaluate(() => history.back());
+  else if (event.kind === 'back')
+    await page.evaluate(() => window.tarvikScreen !== 'Menu' && history.back());
 }
 
 // Takes the tour in `page` (already showing the page); writes OUT/NAME.png for each shot.
