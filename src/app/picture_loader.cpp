@@ -18,7 +18,8 @@ RemotePictureOptions optionsFor(SDL_Renderer* renderer, double density) {
 
 PictureLoader::PictureLoader(SDL_Renderer* renderer, double density,
                              std::unique_ptr<PictureFetch> fetch)
-    : fetched_(optionsFor(renderer, density), std::move(fetch)),
+    : budget_(static_cast<int>(std::ceil(density))),
+      fetched_(optionsFor(renderer, density), budget_, std::move(fetch)),
       textures_(renderer, fetched_) {}
 
 }  // namespace tc

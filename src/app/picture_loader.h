@@ -22,6 +22,7 @@ class PictureLoader : public ImageLoader {
   void finishAll() override { textures_.finishAll(); }
 
  private:
+  PictureBudget budget_;
   RemotePictures fetched_;
   RemoteImageLoader textures_;  ///< declared after `fetched_`, so that it goes first
 };

@@ -57,7 +57,8 @@ std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture
     std::lock_guard lock(mutex);
     refused.emplace(link, reason);
   };
-  RemotePictures loads(options, std::make_unique<CurlPictureFetch>());
+  PictureBudget budget;  // the app's, at a density of 1
+  RemotePictures loads(options, budget, std::make_unique<CurlPictureFetch>());
   std::map<std::string, std::size_t> ids;
   for (const FeedPicture& p : pictures)
     if (ids.try_emplace(p.link, ids.size()).second) loads.start(ids.size() - 1, p.link, {});

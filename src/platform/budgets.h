@@ -14,9 +14,6 @@ namespace tc {
 /// while it arrives, so that a hostile server cannot fill memory.
 inline constexpr std::size_t kMaxBodyBytes = 4u << 20;
 
-/// The most a picture's body may hold: a large photo or chart takes a few MiB.
-inline constexpr std::size_t kMaxPictureBytes = 32u << 20;
-
 /// The most a picture may declare per side, checked on the header that the decoder itself
 /// has just read, before any pixel memory is taken: a header of a few bytes can declare a
 /// picture of gigabytes.
@@ -25,13 +22,26 @@ inline constexpr std::uint32_t kMaxPictureSide = 16384;
 /// The longest texture side where the renderer states no limit: pictures are reduced to it.
 inline constexpr std::uint32_t kMaxTextureSide = 16384;
 
-/// The most that the decoded pictures of a run may hold together at a pixel density of 1, at
-/// 4 bytes a pixel; it grows with the square of the density. The pictures stay for the whole
-/// run; they are decoded at the display's size, so that only a hostile feed comes near it.
-inline constexpr std::uint64_t kDecodedBudgetBytes = 256u << 20;
+// The memory of all the pictures of a run together, in three parts, so that no stage can
+// starve the one that frees it. At a pixel density of 1 they come to 88 MiB, and the kept
+// pixels are held twice at most while they go up as textures: with the rest of the app
+// (about 72 MiB with the demo) a run stays under 200 MiB whatever the feed's links hold. A
+// picture waits for its share while others hold it, and one that alone would take more than
+// a part is refused with the reason.
 
-/// A decoder's own working memory (a progressive JPEG's coefficients) for one picture.
-inline constexpr std::size_t kDecoderWorkBytes = 256u << 20;
+/// The bodies of pictures in flight together, and so the most one body may hold: a large
+/// photo or chart takes a few MiB. A transfer that cannot get its share for more bytes now
+/// pauses until another picture gives its share back.
+inline constexpr std::size_t kPictureBodyBytes = 24u << 20;
+
+/// The decoders' working memory (a progressive JPEG's coefficients, the reducer's rows and
+/// sums, libpng's and giflib's buffers) with the pixels they decode, while they decode.
+inline constexpr std::size_t kPictureDecodeBytes = 32u << 20;
+
+/// The pixels kept as textures for the rest of the run at a pixel density of 1, at 4 bytes a
+/// pixel; it grows with the square of the density, as the pictures do. Pictures are decoded
+/// at the display's size, so that only a hostile feed comes near it.
+inline constexpr std::size_t kPictureKeptBytes = 32u << 20;
 
 /// The largest PNG chunk read into memory. Drawing reads no chunk larger than a palette's
 /// 768 bytes (the image data is read a few kilobytes at a time), and passes over texts,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct PictureArrival {
   std::size_t id = 0;
   std::optional<DecodedPicture> picture;
   bool opaque = false;  ///< every pixel opaque: found where it was decoded, off the frame loop
+  /// The pictures' memory budget's share for these pixels, kept as a texture: given back
+  /// when the last holder lets it go.
+  std::shared_ptr<const void> kept;
 };
 
 /// Fetches and decodes pictures off the frame loop's thread and hands on their decoded,

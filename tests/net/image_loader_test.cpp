@@ -49,7 +49,8 @@ struct Loader {
   explicit Loader(SDL_Renderer* renderer, RemotePictureOptions options = {},
                   std::chrono::seconds transferLimit = std::chrono::seconds(20),
                   std::size_t uploadBytes = kUploadBytesPerFrame)
-      : pictures(std::move(options), std::make_unique<CurlPictureFetch>(transferLimit)),
+      : budget(std::max(1, options.pixelDensity)),
+        pictures(std::move(options), budget, std::make_unique<CurlPictureFetch>(transferLimit)),
         images(renderer, pictures, uploadBytes) {}
   ImagePtr load(const std::string& url, const std::string& name, const ImageLoadSettings& s) {
     return images.load(url, name, s);
@@ -57,6 +58,7 @@ struct Loader {
   void pump() { images.pump(); }
   void finishAll() { images.finishAll(); }
 
+  PictureBudget budget;
   RemotePictures pictures;
   RemoteImageLoader images;
 };
@@ -128,7 +130,7 @@ TEST_F(ImageLoaderTest, RefusedPicturesStayEmptyWithOneLineEach) {
       {"hiding.jpg", test::jpegHidingItsSize(), "cut short"},
       {"hiding.gif", test::gifHidingItsSize(), "GIF"},
       {"empty.png", "", "not a PNG, JPEG or GIF"},
-      {"big.png", std::string((32 << 20) + 1, 'x'), "more than 32 MiB of body"},
+      {"big.png", std::string((24 << 20) + 1, 'x'), "more than 24 MiB of body"},
   };
   for (const Case& c : cases) root.write(c.file, c.bytes);
   root.write("stalled.png", png);
@@ -350,7 +352,7 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
       // Fewer than the connections to one host: a sixth carries the others meanwhile.
       {"5 links trickling at 1.5 KB/s", 5, trickled,
        {"/slow*=trickle:" + std::to_string(kTrickleBytesPerSecond)}, ""},
-      {"a progressive JPEG of 5000 scans", 1, test::scanBomb(4096, 4096, 5000), {},
+      {"a progressive JPEG of 5000 scans", 1, test::scanBomb(2048, 2048, 5000), {},
        "more than 32 progressive scans"},
       // Within every limit, but its rows take long to read and reduce: the others are decoded
       // beside it.
@@ -463,6 +465,27 @@ TEST_F(ImageLoaderTest, ARefusedPictureIsAskedForOnceMoreASecondLater) {
   EXPECT_NE(said[0].find("Connection refused"), std::string::npos) << said[0];
 }
 
+// Bodies that do not fit in the bodies' part together wait for their share, their transfers
+// paused, their stall clocks stopped: each of six bodies of 1 MiB comes in its turn.
+TEST_F(ImageLoaderTest, BodiesWaitForTheirShareOfTheBudget) {
+  const std::string png = test::encodePng(512, 512, test::noise, {.compression = 0});
+  ASSERT_GT(png.size(), 1u << 20);
+  for (int i = 0; i < 6; ++i) root.write("p" + std::to_string(i) + ".png", png);
+  test::FeedServer server(root.path(), {"*=delay:100"});
+  PictureBudget budget(png.size() * 3 / 2, 32u << 20, 32u << 20);
+  Reports reports;
+  RemotePictures pictures(reports.options(), budget, std::make_unique<CurlPictureFetch>());
+  RemoteImageLoader images(renderer, pictures);
+  std::vector<ImagePtr> handles;
+  for (int i = 0; i < 6; ++i)
+    handles.push_back(images.load(server.url("/p" + std::to_string(i) + ".png"), "p", {}));
+  images.finishAll();
+  for (const ImagePtr& h : handles) EXPECT_EQ(h->frameWidth(), 512);
+  EXPECT_TRUE(reports.lines.empty()) << reports.lines[0];
+  EXPECT_GE(budget.peak(), png.size()) << "the bodies took their shares";
+  EXPECT_EQ(budget.inUse(PictureBudget::Pool::bodies), 0u);
+}
+
 /// Hands each picture the same body as soon as it is asked for, from the caller's thread.
 class BodyAtOnce : public PictureFetch {
  public:
@@ -477,6 +500,7 @@ class BodyAtOnce : public PictureFetch {
 // until the picture is done.
 TEST(RemotePictures, EndingStopsTheDecodesUnderWay) {
   const std::string big = test::encodePng(16384, 6000, test::halves(16384));
+  PictureBudget budget;
   RemotePictureOptions options;
   options.decodeTimeLimit = std::chrono::minutes(10);
   auto timeOf = [](auto&& f) {
@@ -485,16 +509,59 @@ TEST(RemotePictures, EndingStopsTheDecodesUnderWay) {
     return std::chrono::steady_clock::now() - start;
   };
   const auto whole = timeOf([&] {
-    RemotePictures pictures(options, std::make_unique<BodyAtOnce>(big));
+    RemotePictures pictures(options, budget, std::make_unique<BodyAtOnce>(big));
     pictures.start(0, "http://pictures.test/big.png", {});
     pictures.waitAll();
     ASSERT_EQ(pictures.take().at(0).picture->height, 6000u);
   });
-  auto pictures = std::make_unique<RemotePictures>(options, std::make_unique<BodyAtOnce>(big));
+  auto pictures =
+      std::make_unique<RemotePictures>(options, budget, std::make_unique<BodyAtOnce>(big));
   pictures->start(0, "http://pictures.test/big.png", {});
   std::this_thread::sleep_for(whole / 4);  // a decode thread is well into its rows
   const auto ending = timeOf([&] { pictures.reset(); });
   EXPECT_LT(ending, whole / 4) << "the decode of " << whole.count() << " ns went on";
+}
+
+// Every picture takes its memory from one budget: one whose decode alone needs more than the
+// decoders' part is refused, one that the kept pixels have no room for is refused, and
+// pictures that fit one at a time wait for each other and all show.
+TEST(RemotePictures, PicturesShareOneBudget) {
+  const std::string png = test::encodePng(200, 200, test::halves(200));  // 160 000 bytes of pixels
+  struct Case {
+    const char* what;
+    std::size_t decoding, kept;
+    int shown;
+    const char* reason;  ///< of the others
+  };
+  const std::vector<Case> cases = {
+      {"decodes one at a time", 300'000, 1'000'000, 3, ""},
+      {"no decode fits", 100'000, 1'000'000, 0, "more than the 1 MiB that pictures may take while"},
+      {"one picture kept", 300'000, 200'000, 1, "the pictures of this run would take more than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureBudget budget(1u << 20, c.decoding, c.kept);
+    Reports reports;
+    std::vector<PictureArrival> arrivals;
+    {
+      RemotePictures pictures(reports.options(), budget, std::make_unique<BodyAtOnce>(png));
+      for (std::size_t i = 0; i < 3; ++i)
+        pictures.start(i, "http://pictures.test/p" + std::to_string(i) + ".png", {});
+      pictures.waitAll();
+      arrivals = pictures.take();
+    }
+    ASSERT_EQ(arrivals.size(), 3u);
+    const int shown = int(std::count_if(arrivals.begin(), arrivals.end(),
+                                        [](const PictureArrival& a) { return a.picture; }));
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_EQ(reports.lines.size(), std::size_t(3 - c.shown));
+    for (const std::string& line : reports.lines)
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_LE(budget.peak(), c.decoding + c.kept);
+    EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), std::size_t(c.shown) * 160'000);
+    arrivals.clear();  // the textures' shares go with them
+    EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), 0u);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct TransferClock {
   CURL* easy = nullptr;
   std::chrono::seconds limit{};
   std::optional<Clock::time_point> connected;
+  std::optional<Clock::time_point> paused;  ///< since the transfer waits for its body's share
   Clock::time_point windowStart;
   curl_off_t windowBytes = 0;
   std::string abort;  ///< why the transfer was ended here
@@ -56,7 +57,7 @@ struct TransferClock {
     auto* c = static_cast<TransferClock*>(user);
     curl_off_t ready = 0;  // set once connected and the request is on its way
     curl_easy_getinfo(c->easy, CURLINFO_PRETRANSFER_TIME_T, &ready);
-    if (ready == 0) return 0;
+    if (ready == 0 || c->paused) return 0;
     const Clock::time_point now = Clock::now();
     if (!c->connected) {
       c->connected = c->windowStart = now;
@@ -75,7 +76,29 @@ struct TransferClock {
     c->windowBytes = got;
     return 0;
   }
+
+  /// Stops the clocks while the transfer waits for its body's share, and starts them again.
+  void pause() { paused = Clock::now(); }
+  void resume() {
+    const Clock::duration waited = Clock::now() - *paused;
+    paused.reset();
+    if (!connected) return;
+    *connected += waited;
+    windowStart += waited;
+  }
 };
+
+/// The body's size that the reply declares, when it is the size of the bytes that arrive:
+/// nothing without a length, or when the body comes compressed.
+std::optional<std::size_t> declaredSize(CURL* easy) {
+  curl_off_t length = -1;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  curl_header* encoding = nullptr;
+  if (length < 0 ||
+      curl_easy_header(easy, "Content-Encoding", 0, CURLH_HEADER, -1, &encoding) == CURLHE_OK)
+    return std::nullopt;
+  return static_cast<std::size_t>(length);
+}
 
 bool setClock(CURL* easy, TransferClock* clock) {
   clock->easy = easy;
@@ -102,12 +125,46 @@ struct CurlPictureFetch::Impl {
   };
   struct Download {
     Job job;
+    PictureBudget* budget = nullptr;
     bool retried = false;
     BodyBuffer body;
     TransferClock clock;
+    /// The body's share of the budget, taken whole at its first bytes: its declared size, or
+    /// the most a body may hold. A transfer never waits for more while it holds a share, so
+    /// that no two transfers wait for each other.
+    std::optional<BudgetShare> share;
   };
 
+  /// Keeps the bytes that arrive; pauses the transfer while the body cannot have its share,
+  /// and ends it (returning less than given) once the body is larger than its share.
+  static size_t receive(char* data, size_t size, size_t count, void* user) {
+    auto* d = static_cast<Download*>(user);
+    const size_t n = size * count;
+    BodyBuffer& body = d->body;
+    if (!d->share) {
+      const std::optional<std::size_t> declared = declaredSize(d->clock.easy);
+      if (declared && *declared > body.limit) {
+        body.tooLarge = true;
+        return 0;
+      }
+      d->share = d->budget->tryTake(PictureBudget::Pool::bodies, declared.value_or(body.limit));
+      if (!d->share) {
+        d->clock.pause();
+        return CURL_WRITEFUNC_PAUSE;
+      }
+      body.bytes.reserve(d->share->bytes());
+    }
+    if (n > d->share->bytes() - body.bytes.size()) {
+      body.tooLarge = true;
+      return 0;
+    }
+    body.bytes.append(data, n);
+    return n;
+  }
+
   std::chrono::seconds transferLimit;
+  PictureBudget ownBudget;  ///< the bodies' share until useBudget() names the run's
+  PictureBudget* budget = &ownBudget;
 
   // Shared with the transfer thread, under `mutex`.
   std::mutex mutex;
@@ -134,6 +191,7 @@ struct CurlPictureFetch::Impl {
   /// turns of libcurl.
   ~Impl() {
     if (!multi) return;
+    budget->onBodiesGiven(nullptr);
     stopping = true;
     curl_multi_wakeup(multi);
     transfers.join();
@@ -158,7 +216,9 @@ struct CurlPictureFetch::Impl {
         std::lock_guard lock(mutex);
         jobs.swap(toStart);
       }
-      for (Job& job : jobs) begin(std::make_unique<Download>(Download{std::move(job)}));
+      for (Job& job : jobs)
+        begin(std::make_unique<Download>(Download{std::move(job), budget}));
+      resumePaused();
       while (!retries.empty() && retries.front().first <= Clock::now()) {
         begin(std::move(retries.front().second));
         retries.pop_front();
@@ -170,6 +230,16 @@ struct CurlPictureFetch::Impl {
         if (msg->msg == CURLMSG_DONE) end(msg->easy_handle, msg->data.result);
       curl_multi_poll(multi, nullptr, 0, pollMs(), nullptr);
     }
+  }
+
+  /// Lets the transfers that wait for their body's share try again: libcurl hands them the
+  /// bytes it holds at once, and they pause again while the share is still not free.
+  void resumePaused() {
+    for (auto& [easy, download] : downloads)
+      if (download->clock.paused) {
+        download->clock.resume();
+        curl_easy_pause(easy, CURLPAUSE_CONT);
+      }
   }
 
   /// The longest the thread may wait for libcurl: until the next retry is due.
@@ -184,14 +254,18 @@ struct CurlPictureFetch::Impl {
 
   void begin(std::unique_ptr<Download> download) {
     download->body = BodyBuffer{};
-    download->body.limit = kMaxPictureBytes;
+    download->body.limit = budget->size(PictureBudget::Pool::bodies);
+    download->share.reset();
     download->clock = TransferClock{};
     download->clock.limit = transferLimit;
     const TransferLimits limits{.connect = kConnectLimit, .abortWhenSlow = false, .total = {}};
     const WebLink& link = download->job.link;
     CURL* easy = newTransfer(link.text, link.parts.https(), &download->body, limits);
     if (!easy || !setPictureOptions(easy, link.parts.https()) ||
-        !setClock(easy, &download->clock) || curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        !setClock(easy, &download->clock) ||
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::receive) != CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, download.get()) != CURLE_OK ||
+        curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
       download->job.done({download->job.id, {}, 0, "the transfer could not start"});
       return;
@@ -217,12 +291,25 @@ struct CurlPictureFetch::Impl {
       return;
     }
     Job& job = download->job;
-    job.done({job.id, std::move(download->body.bytes), status, std::move(failure)});
+    BudgetShare share;
+    if (failure.empty() && download->share) {
+      share = std::move(*download->share);
+      share.shrinkTo(download->body.bytes.size());
+    }
+    download->share.reset();  // a failed body gives its share back before it is told
+    job.done({job.id, std::move(download->body.bytes), status, std::move(failure),
+              std::move(share)});
   }
 };
 
 CurlPictureFetch::CurlPictureFetch(std::chrono::seconds transferLimit)
     : impl_(std::make_unique<Impl>(transferLimit)) {}
+
+void CurlPictureFetch::useBudget(PictureBudget& budget) {
+  std::lock_guard lock(impl_->mutex);  // before any fetch: the transfer thread takes no share yet
+  impl_->budget = &budget;
+  if (impl_->multi) budget.onBodiesGiven([impl = impl_.get()] { curl_multi_wakeup(impl->multi); });
+}
 
 CurlPictureFetch::~CurlPictureFetch() = default;
 

@@ -92,9 +92,15 @@ DecodeResult readFrame(GifFileType* gif, int transparent, const PictureLimits& l
   if (!map || !map->Colors) return refused("has no colour table");
   const Palette palette = paletteOf(*map, transparent);
   const PixelSize size = reducedSize(std::uint32_t(width), std::uint32_t(height), limits);
+  const auto rows = f.Interlace ? PictureReducer::Rows::anyOrder : PictureReducer::Rows::inOrder;
+  // A line of indices and one of RGBA, and giflib's decoding tables.
+  const std::size_t work = PictureReducer::workBytes(std::uint32_t(width), std::uint32_t(height),
+                                                     size.width, size.height, rows) +
+                           std::size_t{5} * f.Width + (64u << 10);
+  refusal = claimMemory(limits, work, PictureReducer::pixelBytes(size.width, size.height));
+  if (!refusal.empty()) return refused(refusal);
   PictureReducer reducer(std::uint32_t(width), std::uint32_t(height), size.width, size.height,
-                         f.Interlace ? PictureReducer::Rows::anyOrder
-                                     : PictureReducer::Rows::inOrder);
+                         rows);
   std::vector<GifPixelType> line(std::size_t(f.Width));
   std::vector<std::uint8_t> rgba(std::size_t{4} * f.Width);
   for (int r = 0; r < f.Height; ++r) {

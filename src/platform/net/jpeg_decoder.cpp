@@ -102,6 +102,19 @@ void configure(JpegDecode& d) {
   d.cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
 }
 
+/// What libjpeg works in for the picture as configured: a progressive picture's coefficients,
+/// 128 bytes a block of each component, and some rows of samples of each.
+std::size_t workBytes(JpegDecode& d) {
+  std::size_t bytes = (256u << 10) + std::size_t{4} * d.cinfo.output_width;  // and our row
+  for (int c = 0; c < d.cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = d.cinfo.comp_info[c];
+    bytes += std::size_t{2} * 16 * d.cinfo.output_width;
+    if (jpeg_has_multiple_scans(&d.cinfo))
+      bytes += std::size_t{128} * comp.width_in_blocks * comp.height_in_blocks;
+  }
+  return bytes;
+}
+
 /// The decode proper; false with d.error set when libjpeg gave up or the size is refused.
 bool run(JpegDecode& d, std::string_view bytes) {
   if (setjmp(d.jump)) return false;
@@ -118,10 +131,15 @@ bool run(JpegDecode& d, std::string_view bytes) {
   if (!d.error.empty()) return false;
   d.size = reducedSize(d.width, d.height, *d.limits);
   configure(d);
-  jpeg_start_decompress(&d.cinfo);
+  jpeg_calc_output_dimensions(&d.cinfo);
   const std::uint32_t w = d.cinfo.output_width, h = d.cinfo.output_height;
-  d.reducer.emplace(w, h, std::min(d.size.width, w), std::min(d.size.height, h),
-                    PictureReducer::Rows::inOrder);
+  const std::uint32_t pw = std::min(d.size.width, w), ph = std::min(d.size.height, h);
+  d.error = claimMemory(*d.limits, workBytes(d) +
+                        PictureReducer::workBytes(w, h, pw, ph, PictureReducer::Rows::inOrder),
+                        PictureReducer::pixelBytes(pw, ph));
+  if (!d.error.empty()) return false;
+  jpeg_start_decompress(&d.cinfo);
+  d.reducer.emplace(w, h, pw, ph, PictureReducer::Rows::inOrder);
   d.row.resize(std::size_t{4} * w);
   while (d.cinfo.output_scanline < h) {
     onProgress(reinterpret_cast<j_common_ptr>(&d.cinfo));

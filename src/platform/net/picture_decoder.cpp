@@ -64,6 +64,10 @@ std::string sizeRefusal(std::uint64_t width, std::uint64_t height, const Picture
   return {};
 }
 
+std::string claimMemory(const PictureLimits& limits, std::size_t work, std::size_t pixels) {
+  return limits.claim ? limits.claim(work, pixels) : std::string();
+}
+
 std::string stopReason(const PictureLimits& limits) {
   if (limits.cancelled && limits.cancelled->load(std::memory_order_relaxed))
     return "the app ended before it was decoded";

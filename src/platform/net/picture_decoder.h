@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,14 @@ struct PictureLimits {
   std::uint32_t frames = 1;
   /// Progressive JPEG scans decoded before the picture is given up.
   int maxScans = 32;
-  /// The decoder's own working memory (a progressive JPEG's coefficients), in bytes.
-  std::size_t maxWorkBytes = kDecoderWorkBytes;
+  /// The most working memory libjpeg may take for one picture (a progressive JPEG's
+  /// coefficients), in bytes.
+  std::size_t maxWorkBytes = kPictureDecodeBytes;
+  /// Asked once the picture's size is known, before the decode takes its memory: `work`
+  /// bytes of working memory and `pixels` bytes of decoded pixels. Gives why they cannot be
+  /// had (the picture is then refused), after waiting for them as long as it must; empty
+  /// once they are the decode's. Unset: the decode asks no one.
+  std::function<std::string(std::size_t work, std::size_t pixels)> claim;
   /// The decode gives up once this passes, or once `cancelled` turns true.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   const std::atomic<bool>* cancelled = nullptr;
@@ -54,6 +61,9 @@ DecodeResult decodeGif(std::string_view bytes, const PictureLimits& limits);
 
 /// Why a declared width x height is refused; empty when it is within the limits.
 std::string sizeRefusal(std::uint64_t width, std::uint64_t height, const PictureLimits& limits);
+
+/// What claim() says for `work` and `pixels` bytes; empty without a claim.
+std::string claimMemory(const PictureLimits& limits, std::size_t work, std::size_t pixels);
 
 /// Why a decode must stop now (over time, cancelled); empty while it may go on.
 std::string stopReason(const PictureLimits& limits);

@@ -113,10 +113,16 @@ bool run(PngDecode& d) {
   d.error = sizeRefusal(d.width, d.height, *d.limits);
   if (!d.error.empty()) return false;
   const bool interlaced = png_get_interlace_type(d.png, d.info) == PNG_INTERLACE_ADAM7;
+  const auto rows = interlaced ? PictureReducer::Rows::anyOrder : PictureReducer::Rows::inOrder;
   requestRgba(d.png, d.info);
   d.size = reducedSize(d.width, d.height, *d.limits);
-  d.reducer.emplace(d.width, d.height, d.size.width, d.size.height,
-                    interlaced ? PictureReducer::Rows::anyOrder : PictureReducer::Rows::inOrder);
+  // libpng holds two rows of up to 8 bytes a pixel and its inflater's window; ours is RGBA.
+  const std::size_t work =
+      PictureReducer::workBytes(d.width, d.height, d.size.width, d.size.height, rows) +
+      std::size_t{20} * d.width + (64u << 10);
+  d.error = claimMemory(*d.limits, work, PictureReducer::pixelBytes(d.size.width, d.size.height));
+  if (!d.error.empty()) return false;
+  d.reducer.emplace(d.width, d.height, d.size.width, d.size.height, rows);
   d.row.resize(std::size_t{4} * d.width);
   readRows(d, interlaced);
   return true;

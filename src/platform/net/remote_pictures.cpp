@@ -62,11 +62,12 @@ struct RemotePictures::Impl {
     std::size_t id;
     std::string bytes;
     long status;
+    BudgetShare share;
   };
 
   RemotePictureOptions options;
+  PictureBudget& budget;
   PictureLimits limits;
-  std::uint64_t decodedBudget;
 
   // Shared with the threads, under `mutex`.
   std::mutex mutex;
@@ -74,17 +75,17 @@ struct RemotePictures::Impl {
   std::map<std::size_t, Job> jobs;  ///< the loads not settled yet
   std::deque<Decode> toDecode;
   std::vector<PictureArrival> arrived;
-  std::uint64_t decodedBytes = 0;
   std::atomic<bool> stopping = false;
 
   std::vector<std::thread> decoders;
   std::unique_ptr<PictureFetch> fetch;  ///< ended before the decoders, so none waits for it
 
-  Impl(RemotePictureOptions o, std::unique_ptr<PictureFetch> f)
-      : options(std::move(o)), fetch(std::move(f)) {
+  Impl(RemotePictureOptions o, PictureBudget& b, std::unique_ptr<PictureFetch> f)
+      : options(std::move(o)), budget(b), fetch(std::move(f)) {
     if (!options.refused) options.refused = reportToStderr;
     const int density = std::max(1, options.pixelDensity);
-    decodedBudget = kDecodedBudgetBytes * density * density;
+    limits.maxWorkBytes = budget.size(PictureBudget::Pool::decoding);
+    if (fetch) fetch->useBudget(budget);
     limits.maxPixelWidth = std::min<std::uint32_t>(
         static_cast<std::uint32_t>(kContentWidth) * density, options.maxPixelWidth);
     limits.maxPixelHeight = options.maxPixelHeight;
@@ -101,6 +102,7 @@ struct RemotePictures::Impl {
     }
     fetch.reset();
     decodable.notify_all();
+    budget.wakeAll();  // a decode waiting for its share ends
     for (std::thread& t : decoders) t.join();
   }
 
@@ -132,7 +134,7 @@ struct RemotePictures::Impl {
     if (!f.failure.empty()) return fail(f.id, f.failure);
     {
       std::lock_guard lock(mutex);
-      toDecode.push_back({f.id, std::move(f.body), f.status});
+      toDecode.push_back({f.id, std::move(f.body), f.status, std::move(f.share)});
     }
     decodable.notify_one();
   }
@@ -152,11 +154,36 @@ struct RemotePictures::Impl {
     }
   }
 
-  void decode(const Decode& d, const ImageLoadSettings& settings) {
+  /// Takes the shares of a decode that needs `work` bytes to make `pixels` bytes of pixels:
+  /// the kept pixels' at once or never, as they stay for the run; the decode's own when the
+  /// other decodes leave it room. Why not, or empty.
+  std::string claim(std::size_t work, std::size_t pixels, std::optional<BudgetShare>* kept,
+                    std::optional<BudgetShare>* working) {
+    using Pool = PictureBudget::Pool;
+    auto mib = [](std::size_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+    *kept = budget.tryTake(Pool::kept, pixels);
+    if (!*kept)
+      return "the pictures of this run would take more than " + mib(budget.size(Pool::kept)) +
+             " MiB";
+    if (work + pixels > budget.size(Pool::decoding))
+      return "needs " + mib(work + pixels) + " MiB to decode, more than the " +
+             mib(budget.size(Pool::decoding)) + " MiB that pictures may take while they decode";
+    *working = budget.take(Pool::decoding, work + pixels, &stopping);
+    return *working ? "" : "the app ended before it was decoded";
+  }
+
+  void decode(Decode& d, const ImageLoadSettings& settings) {
     PictureLimits l = limits;
     l.frames = static_cast<std::uint32_t>(std::max(1, settings.frames));
     l.deadline = std::chrono::steady_clock::now() + options.decodeTimeLimit;
+    std::optional<BudgetShare> kept, working;
+    l.claim = [&](std::size_t work, std::size_t pixels) {
+      return claim(work, pixels, &kept, &working);
+    };
     DecodeResult r = decodePicture(d.bytes, l);
+    working.reset();
+    d.share = {};
+    d.bytes = {};
     if (!r.picture) {
       const bool answered = d.status == 0 || d.status == 200;
       return fail(d.id, r.refusal + (answered ? "" : " (the server answered " +
@@ -164,15 +191,9 @@ struct RemotePictures::Impl {
     }
     if (settings.removeBackground) keyOutBackground(*r.picture);
     const bool opaque = allOpaque(*r.picture);
-    const std::uint64_t bytes = r.picture->argb.size() * std::uint64_t{4};
-    std::unique_lock lock(mutex);
-    if (bytes > decodedBudget - decodedBytes) {
-      lock.unlock();
-      return fail(d.id, "the pictures of this run would take more than " +
-                            std::to_string(decodedBudget >> 20) + " MiB");
-    }
-    decodedBytes += bytes;
-    settleLocked({d.id, std::move(r.picture), opaque});
+    std::lock_guard lock(mutex);
+    settleLocked({d.id, std::move(r.picture), opaque,
+                  kept ? std::make_shared<BudgetShare>(std::move(*kept)) : nullptr});
   }
 
   void fail(std::size_t id, const std::string& reason) {
@@ -193,8 +214,9 @@ std::string refusalLine(const std::string& link, const std::string& reason) {
   return "picture " + printable(link) + " not shown: " + reason;
 }
 
-RemotePictures::RemotePictures(RemotePictureOptions options, std::unique_ptr<PictureFetch> fetch)
-    : impl_(std::make_unique<Impl>(std::move(options), std::move(fetch))) {}
+RemotePictures::RemotePictures(RemotePictureOptions options, PictureBudget& budget,
+                               std::unique_ptr<PictureFetch> fetch)
+    : impl_(std::make_unique<Impl>(std::move(options), budget, std::move(fetch))) {}
 
 RemotePictures::~RemotePictures() = default;
 

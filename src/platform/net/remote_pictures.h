@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/budgets.h"
+#include "platform/net/picture_budget.h"
 #include "platform/net/picture_fetch.h"
 #include "platform/picture_source.h"
 
@@ -29,10 +30,13 @@ struct RemotePictureOptions {
 std::string refusalLine(const std::string& link, const std::string& reason);
 
 /// Fetches pictures through `fetch`, all at once, and decodes them on a small pool of
-/// threads straight to the size at which the display can show them.
+/// threads straight to the size at which the display can show them, each decode once it has
+/// its share of the budget.
 class RemotePictures : public PictureSource {
  public:
-  RemotePictures(RemotePictureOptions options, std::unique_ptr<PictureFetch> fetch);
+  /// The pictures take their memory from `budget`, which outlives them and their arrivals.
+  RemotePictures(RemotePictureOptions options, PictureBudget& budget,
+                 std::unique_ptr<PictureFetch> fetch);
   /// Cancels the fetches and decodes still under way, at once.
   ~RemotePictures() override;
   void start(std::size_t id, const std::string& link, const ImageLoadSettings& settings) override;

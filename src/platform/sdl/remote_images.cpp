@@ -12,6 +12,7 @@ struct RemoteImageLoader::Picture {
   SDL_Texture* texture = nullptr;
   bool opaque = false;
   bool pending = true;  ///< neither arrived nor failed yet
+  std::shared_ptr<const void> kept;  ///< the budget's share for the texture's pixels
 };
 
 namespace {
@@ -105,7 +106,7 @@ void RemoteImageLoader::pump(std::size_t budget) {
       SDL_SetTextureScaleMode(texture, link.settings.smooth ? SDL_ScaleModeLinear
                                                             : SDL_ScaleModeNearest);
       *link.picture = Picture{static_cast<int>(p.width), static_cast<int>(p.height), texture,
-                              u.arrival.opaque, false};
+                              u.arrival.opaque, false, std::move(u.arrival.kept)};
     }
     uploads_.pop_front();
   }
