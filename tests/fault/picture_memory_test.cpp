@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "child.h"
+#include "pictures.h"
 #include "support/feed_server.h"
 #include "support/picture_bytes.h"
 #include "support/trace_reader.h"
@@ -17,6 +19,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr long kMaxRssKb = test::memoryBudgetKb(300 * 1024);
+/// The app's peak whatever its picture links hold.
+constexpr long kPicturesRssKb = test::memoryBudgetKb(200 * 1024);
 
 /// The image sections of the feed with their slot counts, the banners first.
 struct Section {
@@ -100,6 +104,66 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureMemory,
                          [](const testing::TestParamInfo<MemoryCase>& p) {
                            return std::string(p.param.name);
                          });
+
+/// 39 links to pictures that a hostile or careless publisher might serve, each under the
+/// limits that one picture has alone: the app stays within its memory with all of them at
+/// once, and shows the valid ones or refuses each with its reason.
+struct HostileCase {
+  const char* name;
+  std::function<std::string()> bytes;
+  std::size_t refused;  ///< the pictures refused, each with its reason; the others show
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileLinks : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileLinks, TheAppStaysWithinItsMemory) {
+  const HostileCase& c = GetParam();
+  test::TempDir publisher, work;
+  const std::string bytes = c.bytes();
+  for (const std::string& name : pictureNames())
+    publisher.write("tarvikclima/img/" + name + ".png", bytes);
+  test::FeedServer server(publisher.path());
+  publisher.write("tarvikclima/tarvikclimaapp3.ini", feedOf39(server.base(), "png"));
+  const test::ChildRun run = test::runChild(
+      {"--headless", "--fast", "--frames", "190", "--storage",
+       (work.path() / "storage").string(), "--server", server.base(), "--start", "satelite"},
+      240s);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_LT(run.maxRssKb, kPicturesRssKb) << "peak memory in KiB";
+  RecordProperty("peak_rss_kib", std::to_string(run.maxRssKb));
+  std::size_t refused = 0;
+  for (std::size_t at = 0; (at = run.stderrText.find("not shown", at)) != std::string::npos; ++at)
+    ++refused;
+  EXPECT_EQ(refused, c.refused) << run.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HostileLinks,
+    testing::Values(
+        HostileCase{"TextsOf4MiBEach",
+                    [] { return test::pngWithTexts(test::encodePng(480, 300, test::halves(480)),
+                                                   200, 4u << 20); },
+                    0},
+        HostileCase{"NoiseOf23MB",
+                    [] { return test::encodePng(2600, 2250, test::noise, {.compression = 0}); },
+                    0},
+        HostileCase{"BodiesOf31MBThatAreNoPicture", [] { return std::string(31'000'000, 'x'); },
+                    39},
+        HostileCase{"ProgressiveJpegOf9000x9000",
+                    [] { return test::encodeJpeg(9000, 9000, test::halves(9000),
+                                                 {.progressive = true}); },
+                    39},
+        // Each keeps 31 MiB of pixels as a texture at its own size: one fits what the kept
+        // pictures may take.
+        HostileCase{"InterlacedPngOf480x16384",
+                    [] { return test::encodePng(480, 16384, test::halves(480),
+                                                {.interlaced = true}); },
+                    38},
+        HostileCase{"NoisyJpegOf4000x3000",
+                    [] { return test::encodeJpeg(4000, 3000, test::noise); }, 0}),
+    [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tc
