@@ -70,6 +70,10 @@ void drawIntroHeader(App& app, const ContentModel& model, const IntroHeader& h) 
   separatorLine(c, h.linesY + 3);
 }
 
-void drawFooterOrnament(App& app, double y) { app.canvas().image(artImage(app, "h5"), 0, 78, y); }
+ImagePtr footerOrnament(App& app) { return artImage(app, "h5"); }
+
+void drawFooterOrnament(Canvas& c, const ImagePtr& ornament, double y) {
+  c.image(ornament, 0, 78, y);
+}
 
 }  // namespace tc

@@ -34,7 +34,9 @@ struct IntroHeader {
 /// yellow font3, the introduction wrapped at (16, introY) in white font2 (step 20, width 450), and
 /// separator lines at linesY and 3 below. Leaves white and font2 in force.
 void drawIntroHeader(App& app, const ContentModel& model, const IntroHeader& h);
-/// The footer ornament h5, frame 0, at (78, y).
-void drawFooterOrnament(App& app, double y);
+/// The footer ornament h5, resolved by the element that draws it as it is made.
+ImagePtr footerOrnament(App& app);
+/// The footer ornament, frame 0, at (78, y).
+void drawFooterOrnament(Canvas& c, const ImagePtr& ornament, double y);
 
 }  // namespace tc

@@ -34,11 +34,12 @@ TEST(Dates, LongAndShortSpanishDates) {
 std::vector<ScreenDef> headerScreen(const ContentModel& model, std::string title) {
   Element e;
   e.name = "content";
-  e.onDraw = [&model, title](Element&, App& app) {
+  e.onCreate = [](Element& self, App& app) { self.hold(footerOrnament(app)); };
+  e.onDraw = [&model, title](Element& self, App& app) {
     app.canvas().setFont(FontId::font3);
     app.canvas().setColor(kYellow);
     drawContentHeader(app, model, title);
-    drawFooterOrnament(app, 1500);
+    drawFooterOrnament(app.canvas(), self.held<ImagePtr>(), 1500);
   };
   return {test::screenOf("s", [e](App&) { return std::vector<Element>{e}; })};
 }

@@ -45,7 +45,7 @@ void createViews(App& app, AppState& state, const Gallery& g) {
 
 /// The header, the captions 30 above each image's top and the ornament below the last gap.
 /// The tops follow from the heights that placed the views, which stay put while shown.
-void drawGallery(App& app, const AppState& state, const Gallery& g) {
+void drawGallery(App& app, const AppState& state, const Gallery& g, const ImagePtr& ornament) {
   drawContentHeader(app, state.model, g.section.title);
   Canvas& c = app.canvas();
   c.setFont(FontId::font2);
@@ -57,14 +57,19 @@ void drawGallery(App& app, const AppState& state, const Gallery& g) {
     if (!caption.empty()) c.textCentred(top - kCaptionAbove, caption);
     top += publishedHeight(state, g, k) + kGap;
   }
-  drawFooterOrnament(app, top + kOrnamentBelowGap);
+  drawFooterOrnament(c, ornament, top + kOrnamentBelowGap);
 }
 
 Element makeGallery(AppState& state, const Gallery& g) {
   Element e;
   e.name = g.element;
-  e.onCreate = [&state, &g](Element&, App& app) { createViews(app, state, g); };
-  e.onDraw = [&state, &g](Element&, App& app) { drawGallery(app, state, g); };
+  e.onCreate = [&state, &g](Element& self, App& app) {
+    self.hold(footerOrnament(app));
+    createViews(app, state, g);
+  };
+  e.onDraw = [&state, &g](Element& self, App& app) {
+    drawGallery(app, state, g, self.held<ImagePtr>());
+  };
   return e;
 }
 

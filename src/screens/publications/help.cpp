@@ -1,6 +1,9 @@
 #include "screens/publications/help.h"
 
 #include <array>
+#include <vector>
+
+#include "ui/art_element.h"
 
 namespace tc {
 
@@ -29,15 +32,25 @@ constexpr std::array<HelpStep, 12> kHelpSteps{{
     {nullptr, "Datos", 130, 580},
 }};
 
-void drawHelp(App& app) {
+/// The images of the steps, resolved as the page's element is made: step i's at i, none for
+/// a text.
+using HelpImages = std::vector<ImagePtr>;
+
+HelpImages helpImages(App& app) {
+  HelpImages images;
+  for (const HelpStep& s : kHelpSteps) images.push_back(s.image ? artImage(app, s.image) : nullptr);
+  return images;
+}
+
+void drawHelp(App& app, const HelpImages& images) {
   Canvas& c = app.canvas();
-  const Art& art = *app.services().art;
   c.setFont(FontId::font1);
   c.setColor(kWhite);
   c.textCentred(100, "Ayuda");
-  for (const HelpStep& s : kHelpSteps) {
+  for (size_t i = 0; i < kHelpSteps.size(); ++i) {
+    const HelpStep& s = kHelpSteps[i];
     if (s.image)
-      c.image(art.image(s.image), 0, s.x, s.y);
+      c.image(images[i], 0, s.x, s.y);
     else
       c.text(s.x, s.y, s.text);
   }
@@ -48,7 +61,8 @@ void drawHelp(App& app) {
 Element makeTxtayuda() {
   Element e;
   e.name = "txtayuda";
-  e.onDraw = [](Element&, App& app) { drawHelp(app); };
+  e.onCreate = [](Element& self, App& app) { self.hold(helpImages(app)); };
+  e.onDraw = [](Element& self, App& app) { drawHelp(app, self.held<HelpImages>()); };
   return e;
 }
 

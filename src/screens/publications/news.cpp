@@ -22,13 +22,14 @@ void drawNewsHeader(App& app, const ContentModel& model) {
 Element makeTxLenguajeArray(const AppState& state) {
   Element e;
   e.name = "tx_lenguaje_array";
-  e.onDraw = [&state](Element&, App& app) {
+  e.onCreate = [](Element& self, App& app) { self.hold(footerOrnament(app)); };
+  e.onDraw = [&state](Element& self, App& app) {
     drawNewsHeader(app, state.model);
     // The screen is cleared to the fill before drawing, so a "$" line shows from the next
     // frame on.
     if (auto fill = drawNewsLines(app.canvas(), state.model, state.bank, *app.services().art))
       app.setFill(*fill);
-    drawFooterOrnament(app, fixedRow(ContentModel::kNewsLines + 1));
+    drawFooterOrnament(app.canvas(), self.held<ImagePtr>(), fixedRow(ContentModel::kNewsLines + 1));
   };
   return e;
 }

@@ -5,7 +5,6 @@
 
 #include "feed/app_state.h"
 #include "feed/sky_code.h"
-#include "ui/art_element.h"
 
 namespace tc {
 
@@ -17,11 +16,10 @@ int townOfStep(double pasos) {
   return static_cast<int>(pasos);
 }
 
-void drawTown(App& app, AppState& state, int town) {
+void drawTown(App& app, AppState& state, const SkyIcons& icons, int town) {
   const ContentModel& m = state.model;
   Canvas& c = app.canvas();
-  if (const SkyCode* sky = findSkyCode(m.townSky(town)))
-    c.image(artImage(app, std::string(sky->largeIcon)), 0, 16, 110);
+  if (const SkyCode* sky = findSkyCode(m.townSky(town))) c.image(icons.of(*sky), 0, 16, 110);
   c.text(86, 115, state.townTitle(town));
   c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
 }
@@ -32,7 +30,10 @@ Element makeLetreroClimaTexto(AppState& state) {
   Element e;
   e.name = "Letrero_clima_texto";
   e.hold(TickerState{});
-  e.onCreate = [](Element& self, App&) { self.armTimer(seconds(1)); };
+  e.onCreate = [](Element& self, App& app) {
+    self.held<TickerState>().icons = SkyIcons(app, &SkyCode::largeIcon);
+    self.armTimer(seconds(1));
+  };
   e.onTimer = [&state](Element& self, App&) {
     self.armTimer(seconds(4));
     double& pasos = self.held<TickerState>().pasos;
@@ -43,7 +44,8 @@ Element makeLetreroClimaTexto(AppState& state) {
   e.onDraw = [&state](Element& self, App& app) {
     app.canvas().setColor(kWhite);
     app.canvas().setFont(FontId::font2);
-    if (const int town = townOfStep(self.held<TickerState>().pasos)) drawTown(app, state, town);
+    const TickerState& ticker = self.held<TickerState>();
+    if (const int town = townOfStep(ticker.pasos)) drawTown(app, state, ticker.icons, town);
   };
   return e;
 }

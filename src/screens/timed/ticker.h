@@ -1,12 +1,15 @@
 #pragma once
 #include "feed/app_state.h"
 #include "platform/runtime.h"
+#include "ui/art_element.h"
 
 namespace tc {
 
-/// What the ticker holds (Element::held): the town it shows, from 0 (none) on every entry.
+/// What the ticker holds (Element::held): the town it shows, from 0 (none) on every entry,
+/// and the large sky icons, resolved as it is made.
 struct TickerState {
   double pasos = 0;
+  SkyIcons icons;
 };
 
 /// The weather ticker Letrero_clima_texto of the menu: one town at a time, town 1 a second

@@ -14,6 +14,12 @@ namespace {
 
 bool mapMode(const ContentModel& m) { return m.creamapa != 0; }
 
+/// The art clima_hoy draws in either mode, resolved as its element is made.
+struct ClimaHoyArt {
+  ForecastArt list;
+  SkyIcons smallIcons;  ///< beside the town labels of the map
+};
+
 /// The two separator lines and the title over the forecast list, in the font in force.
 void drawListTitle(App& app) {
   separatorLine(app.canvas(), 800);
@@ -21,13 +27,13 @@ void drawListTitle(App& app) {
   app.canvas().textCentred(830, "Pronosticos para el dia de Hoy");
 }
 
-void drawListMode(App& app, AppState& state) {
+void drawListMode(App& app, AppState& state, const ClimaHoyArt& art) {
   drawContentHeader(app, state.model, state.model.arraycli[0].cabecera);
   drawListTitle(app);
-  drawForecastList(app, state, SkyMode::list);
+  drawForecastList(app, state, art.list, SkyMode::list);
 }
 
-void drawMapMode(App& app, AppState& state) {
+void drawMapMode(App& app, AppState& state, const ClimaHoyArt& art) {
   const ContentModel& m = state.model;
   Canvas& c = app.canvas();
   drawContentHeader(app, m, "Temperatura por poblaciones");
@@ -35,10 +41,10 @@ void drawMapMode(App& app, AppState& state) {
   c.setFont(FontId::font5);
   c.text(250, 238, m.estado);
   c.text(250, 255, shortDate(today(app)));
-  drawTownLabels(app, m);
-  drawUvPicture(app, "s1_64", m.sol, 90, 620);
-  scriptSolmaforo(app, m, 700);
-  drawForecastList(app, state, SkyMode::map);
+  drawTownLabels(app, m, art.smallIcons);
+  drawUvPicture(c, art.list.uv, m.sol, 90, 620);
+  scriptSolmaforo(app, m, art.list.uv, 700);
+  drawForecastList(app, state, art.list, SkyMode::map);
 }
 
 }  // namespace
@@ -47,16 +53,18 @@ Element makeTxclimaCostructor(AppState& state) {
   Element e;
   e.name = "txclima_costructor";
   e.onCreate = [&state](Element& self, App& app) {
+    self.hold(ClimaHoyArt{ForecastArt(app), SkyIcons(app, &SkyCode::smallIcon)});
     if (mapMode(state.model))
       app.addUnder(self, makeRegionMapView(app));  // the labels are drawn over the map
     else
       createImageView(app, state, "c1", 10, 272);
   };
-  e.onDraw = [&state](Element&, App& app) {
+  e.onDraw = [&state](Element& self, App& app) {
+    const ClimaHoyArt& art = self.held<ClimaHoyArt>();
     if (mapMode(state.model))
-      drawMapMode(app, state);
+      drawMapMode(app, state, art);
     else
-      drawListMode(app, state);
+      drawListMode(app, state, art);
   };
   return e;
 }

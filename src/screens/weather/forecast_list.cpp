@@ -14,32 +14,38 @@ constexpr double kTextX = 20;
 /// Top of town j's block; block 1 starts at y 900.
 double blockTop(int j) { return kBlockHeight * j + 750; }
 
-void drawTownBlock(App& app, AppState& state, int town, SkyMode mode) {
+void drawTownBlock(App& app, AppState& state, const ForecastArt& art, int town, SkyMode mode) {
   const ContentModel& m = state.model;
   Canvas& c = app.canvas();
   const double top = blockTop(town);
   const auto sky = findSkyCode(m.townSky(town));
-  c.image(artImage(app, "b3"), 0, 1, top);
+  c.image(art.block, 0, 1, top);
   c.text(kTextX, top + 10, state.townTitle(town));
   c.text(kTextX, top + 30, m.townTemperature(town));
   if (sky) {
     c.text(kTextX, top + 50, sky->text(mode));
-    c.image(artImage(app, std::string(sky->largeIcon)), 0, 390, top + 30);
+    c.image(art.icons.of(*sky), 0, 390, top + 30);
   }
-  drawUvPicture(app, "s1_64", m.sol, 350, top + 30);
+  drawUvPicture(c, art.uv, m.sol, 350, top + 30);
   c.text(kTextX, top + 70, m.townUv(town));
   c.text(kTextX, top + 90, m.townFps(town));
 }
 
 }  // namespace
 
-void drawForecastList(App& app, AppState& state, SkyMode mode) {
+ForecastArt::ForecastArt(App& app)
+    : block(artImage(app, "b3")),
+      uv(artImage(app, "s1_64")),
+      ornament(footerOrnament(app)),
+      icons(app, &SkyCode::largeIcon) {}
+
+void drawForecastList(App& app, AppState& state, const ForecastArt& art, SkyMode mode) {
   Canvas& c = app.canvas();
   c.setColor(kWhite);
   c.setFont(FontId::font2);
   const int n = townsToShow(state.model.despliega);
-  for (int town = 1; town <= n; ++town) drawTownBlock(app, state, town, mode);
-  drawFooterOrnament(app, blockTop(n + 1));
+  for (int town = 1; town <= n; ++town) drawTownBlock(app, state, art, town, mode);
+  drawFooterOrnament(c, art.ornament, blockTop(n + 1));
 }
 
 }  // namespace tc

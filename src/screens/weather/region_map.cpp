@@ -5,7 +5,6 @@
 
 #include "feed/app_state.h"
 #include "feed/sky_code.h"
-#include "screens/weather/uv_picture.h"
 
 namespace tc {
 
@@ -36,7 +35,7 @@ constexpr std::array<TownLabel, kMappedTowns> kTownLabels = {{
 constexpr double kLabelStep = 12;
 constexpr double kTemperatureWrap = 150;
 
-void drawTownLabel(App& app, const ContentModel& m, int town) {
+void drawTownLabel(App& app, const ContentModel& m, const SkyIcons& icons, int town) {
   const TownLabel& at = townLabel(town);
   Canvas& c = app.canvas();
   c.setColor(kBlack);
@@ -45,7 +44,7 @@ void drawTownLabel(App& app, const ContentModel& m, int town) {
   c.textWrapped(at.x, at.y + at.temperatureDy, m.townTemperature(town),
                 {kTemperatureWrap, kLabelStep});
   if (const auto sky = findSkyCode(m.townSky(town)))
-    c.image(artImage(app, std::string(sky->smallIcon)), 0, at.x + at.iconDx, at.y + 2);
+    c.image(icons.of(*sky), 0, at.x + at.iconDx, at.y + 2);
 }
 
 }  // namespace
@@ -64,10 +63,10 @@ Element makeRegionMapView(App& app) {
   return e;
 }
 
-void drawTownLabels(App& app, const ContentModel& m) {
+void drawTownLabels(App& app, const ContentModel& m, const SkyIcons& icons) {
   app.canvas().setFont(FontId::font4);
   const int first = m.despliega >= 1 ? 1 : 2;
-  for (int town = first; town <= kMappedTowns; ++town) drawTownLabel(app, m, town);
+  for (int town = first; town <= kMappedTowns; ++town) drawTownLabel(app, m, icons, town);
 }
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 
 #include "feed/content_model.h"
 #include "platform/runtime.h"
+#include "ui/art_element.h"
 
 namespace tc {
 
@@ -23,8 +24,9 @@ const TownLabel& townLabel(int town);
 /// The region map view `mapa_region` at (10, 240), drawn as its own image. The element that
 /// labels it places it under itself (App::addUnder).
 Element makeRegionMapView(App& app);
-/// The town labels in font4: names in black, temperatures in red, small sky icons. Town 1
-/// only when despliega is 1 or more; towns 2 to 19 always, even when the feed left them out.
-void drawTownLabels(App& app, const ContentModel& m);
+/// The town labels in font4: names in black, temperatures in red, small sky icons (`icons`).
+/// Town 1 only when despliega is 1 or more; towns 2 to 19 always, even when the feed left
+/// them out.
+void drawTownLabels(App& app, const ContentModel& m, const SkyIcons& icons);
 
 }  // namespace tc

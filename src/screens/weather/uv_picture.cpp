@@ -4,8 +4,8 @@
 
 namespace tc {
 
-void drawUvPicture(App& app, const std::string& name, double uv, double x, double y) {
-  if (const auto band = uvBand(uv)) app.canvas().image(artImage(app, name), *band, x, y);
+void drawUvPicture(Canvas& c, const ImagePtr& picture, double uv, double x, double y) {
+  if (const auto band = uvBand(uv)) c.image(picture, *band, x, y);
 }
 
 }  // namespace tc
