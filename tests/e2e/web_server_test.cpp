@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -43,11 +44,13 @@ std::string fileText(const fs::path& file) {
   return text.str();
 }
 
-/// nginx in the foreground, one process, serving `root` over HTTPS and HTTP/2 on `port` with
-/// gzip on for the feed, its log of requests in `dir`/access.log.
+/// nginx in the foreground, one process, serving `root` on `port` over HTTPS and HTTP/2 with
+/// `tls`, over plain HTTP/1.1 without, with gzip on for the feed, its log of requests in
+/// `dir`/access.log.
 class Nginx {
  public:
-  Nginx(const fs::path& dir, const fs::path& root, const test::TlsFiles& tls, int port)
+  Nginx(const fs::path& dir, const fs::path& root, const std::optional<test::TlsFiles>& tls,
+        int port)
       : dir_(dir), port_(port) {
     const std::string d = dir.string();
     std::ofstream(dir / "nginx.conf")
@@ -62,9 +65,11 @@ class Nginx {
         << "  scgi_temp_path " << d << "/scgi;\n"
         << "  gzip on; gzip_types text/plain; gzip_min_length 1;\n"
         << "  server {\n"
-        << "    listen 127.0.0.1:" << port << " ssl http2;\n    server_name localhost;\n"
-        << "    ssl_certificate " << tls.certificate.string() << ";\n"
-        << "    ssl_certificate_key " << tls.key.string() << ";\n"
+        << "    listen 127.0.0.1:" << port << (tls ? " ssl http2" : "")
+        << ";\n    server_name localhost;\n"
+        << (tls ? "    ssl_certificate " + tls->certificate.string() + ";\n" +
+                      "    ssl_certificate_key " + tls->key.string() + ";\n"
+                : "")
         << "    root " << root.string() << ";\n  }\n}\n";
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -99,7 +104,20 @@ class Nginx {
 /// Whether nginx can be run here at all; in CI it must be.
 bool nginxInstalled() { return std::system("nginx -v >/dev/null 2>&1") == 0; }
 
-TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
+/// How nginx serves the demo: over HTTPS with HTTP/2, where the pictures share one
+/// connection, or over plain HTTP/1.1, where they take at most 6, each carrying several.
+struct Protocol {
+  const char* name;
+  bool tls;
+  const char* logged;  ///< as nginx logs it
+};
+
+void PrintTo(const Protocol& p, std::ostream* out) { *out << p.name; }
+
+class WebServer : public testing::TestWithParam<Protocol> {};
+
+TEST_P(WebServer, DemoAndGzipFromNginx) {
+  const Protocol& p = GetParam();
   if (!nginxInstalled()) {
     if (std::getenv("CI")) FAIL() << "nginx is not installed (scripts/lib.sh installs it)";
     GTEST_SKIP() << "nginx is not installed, so no real web server can serve the demo";
@@ -108,13 +126,15 @@ TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
   test::TempDir publisher, work;
   fs::copy(fs::path(TC_SOURCE_DIR) / "demo", publisher.path(), fs::copy_options::recursive);
   const int port = test::unusedPort();
-  const std::string base = "https://localhost:" + std::to_string(port);
+  const std::string base =
+      (p.tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port);
   const fs::path feed = publisher.path() / "tarvikclima/tarvikclimaapp3.ini";
   std::string text = fileText(feed);
   for (size_t at; (at = text.find("{{BASE}}")) != std::string::npos;) text.replace(at, 8, base);
   std::ofstream(feed, std::ios::binary | std::ios::trunc) << text;
 
-  const Nginx nginx(work.path(), publisher.path(), certificates.server(), port);
+  const Nginx nginx(work.path(), publisher.path(),
+                    p.tls ? std::optional(certificates.server()) : std::nullopt, port);
   ASSERT_TRUE(nginx.serving()) << nginx.errorLog();
   const fs::path trace = work.path() / "trace.jsonl", storage = work.path() / "storage";
   const test::RunResult run = test::runHeadless(
@@ -145,7 +165,7 @@ TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
     std::istringstream fields(r);
     std::string uri, status, protocol, gzipRatio, connection;
     fields >> uri >> status >> protocol >> gzipRatio >> connection;
-    EXPECT_EQ(status + " " + protocol, "200 HTTP/2.0") << r;
+    EXPECT_EQ(status + " " + protocol, std::string("200 ") + p.logged) << r;
     if (uri == "/tarvikclima/tarvikclimaapp3.ini") {
       EXPECT_NE(gzipRatio, "-") << "the feed was not gzipped: " << r;
     }
@@ -155,9 +175,20 @@ TEST(WebServer, DemoOverHttpsHttp2AndGzipFromNginx) {
     }
   }
   EXPECT_EQ(pictures, 39) << ::testing::PrintToString(requests);
-  EXPECT_EQ(pictureConnections.size(), 1u) << ::testing::PrintToString(requests);
+  if (p.tls) {
+    EXPECT_EQ(pictureConnections.size(), 1u) << ::testing::PrintToString(requests);
+  } else {
+    EXPECT_LE(pictureConnections.size(), 6u) << ::testing::PrintToString(requests);
+  }
   RecordProperty("requests", ::testing::PrintToString(requests));
 }
+
+INSTANTIATE_TEST_SUITE_P(Nginx, WebServer,
+                         testing::Values(Protocol{"Https2", true, "HTTP/2.0"},
+                                         Protocol{"Http11", false, "HTTP/1.1"}),
+                         [](const testing::TestParamInfo<Protocol>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace tc
