@@ -473,7 +473,9 @@ void addConnections(int port, std::set<std::string>* clients) {
 }
 
 /// 39 pictures that the server sends only after 300 ms each: the time from the first request
-/// until all of them are in, and the connections that carried them.
+/// until all of them are in, next to its bound (over HTTP/1.1, 6 connections to the host take
+/// 7 rounds of the delay, and half a second for the rest), and the connections that carried
+/// them.
 void picturesDelayed(const std::string& arm) {
   initSdl();
   test::TempDir root;
@@ -498,6 +500,7 @@ void picturesDelayed(const std::string& arm) {
       addConnections(server.port(), &clients);
     }
     report(arm, "all_in_ms", msSince(t0));
+    report(arm, "bound_ms", 7 * 300 + 500);
     report(arm, "connections", static_cast<double>(clients.size()));
   }
   SDL_DestroyRenderer(renderer);
