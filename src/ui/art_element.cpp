@@ -4,8 +4,9 @@
 
 namespace tc {
 
-ImagePtr artImage(App& app, const std::string& art) {
-  const Art& all = *app.services().art;
+ImagePtr artImage(App& app, const std::string& art) { return artImage(*app.services().art, art); }
+
+ImagePtr artImage(const Art& all, const std::string& art) {
   if (!all.has(art)) programmingError("unknown art \"" + art + "\"");
   return all.image(art);
 }

@@ -11,6 +11,8 @@ namespace tc {
 /// The app's art image `art`; null when it could not be built. A name that the art does not
 /// have stops the app, as an unknown screen does: the mistake is in the app's own tables.
 ImagePtr artImage(App& app, const std::string& art);
+/// The same, from the art `all`.
+ImagePtr artImage(const Art& all, const std::string& art);
 
 /// An element named `name` that shows the art image `art` as its own image, resolved once,
 /// as it is made.

@@ -42,6 +42,7 @@ TEST(ScreenArt, AnElementWhoseArtIsUnknownStopsTheAppAsTheScreenIsEntered) {
       {"Solmaforo", "solmaforo1", false},    //
       {"ayuda", "ayuda2", false},            // the help page's steps
       {"notisias_semanales2", "h5", false},  // the magazine's footer ornament
+      {"notisias_semanales2", "b5", false},  // the art that the magazine's lines may name
       {"satelite", "h5", false},             // a gallery's footer ornament
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -17,7 +17,8 @@ using Ops = std::vector<std::string>;
 /// The magazine's lines drawn on their own, with every bank picture arrived at 100 x 50.
 struct MarkupRig {
   test::FixedMetrics metrics;
-  test::ManifestArt art;
+  test::ManifestArt manifests;
+  MarkupArt art = markupArt(manifests);
   ContentModel model;
   ImageBank bank;
 

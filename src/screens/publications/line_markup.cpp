@@ -5,6 +5,7 @@
 
 #include "feed/image_sections.h"
 #include "platform/utf8.h"
+#include "ui/art_element.h"
 #include "ui/header.h"
 
 namespace tc {
@@ -49,7 +50,7 @@ bool endsLine(std::string_view selector) {
 struct MarkupState {
   Canvas& c;
   const ImageBank& bank;
-  const Art& art;
+  const MarkupArt& art;
   double rowStep = kNewsRow;
   std::optional<Color> fill;
 };
@@ -64,7 +65,8 @@ void rotatedText(Canvas& c, double x, double y, std::string_view s, double angle
 }
 
 void drawImage(MarkupState& st, const MarkupImage& img, double y) {
-  ImagePtr p = img.fromBank ? st.bank.get(img.name) : st.art.image(img.name);
+  // markupImage() names only art that markupArt() resolves.
+  ImagePtr p = img.fromBank ? st.bank.get(img.name) : st.art.at(img.name);
   st.c.image(p, 0, img.x, y);
 }
 
@@ -166,8 +168,17 @@ std::optional<MarkupImage> markupImage(std::string_view code) {
   return std::nullopt;
 }
 
+MarkupArt markupArt(const Art& art) {
+  MarkupArt out;
+  const auto add = [&](const std::string& name) { out.emplace(name, artImage(art, name)); };
+  for (const ArtFamily& f : kArtFamilies)
+    for (char digit = '0'; digit <= '9'; ++digit) add(std::string{f.letter, digit});
+  for (char sky : kSkyIconLetters) add(std::string(1, sky));
+  return out;
+}
+
 std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
-                                   const Art& art) {
+                                   const MarkupArt& art) {
   c.setFont(FontId::font1);
   c.setColor(kYellow);
   MarkupState st{c, bank, art, kNewsRow, std::nullopt};

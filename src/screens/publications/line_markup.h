@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "feed/content_model.h"
@@ -37,6 +40,13 @@ struct MarkupImage {
 /// The image of an "@" code ("s3", "b0", "tt", ...); nullopt for a pair outside the table.
 std::optional<MarkupImage> markupImage(std::string_view code);
 
+/// The app's art that "@" codes can stand for, by name, resolved once by the element that
+/// draws the lines.
+using MarkupArt = std::map<std::string, ImagePtr, std::less<>>;
+/// Every art image of `art` that an "@" code can stand for; a name that `art` lacks stops the
+/// app.
+MarkupArt markupArt(const Art& art);
+
 /// A font letter of a "+" line and what it selects.
 struct FontLetter {
   char letter;
@@ -65,6 +75,6 @@ NewsLine readNewsLine(std::string_view l);
 /// yellow, row step 25). Leaves the font and colour of the last line in force. Returns the
 /// background fill that the last "$" line with a colour code asks for, if any.
 std::optional<Color> drawNewsLines(Canvas& c, const ContentModel& m, const ImageBank& bank,
-                                   const Art& art);
+                                   const MarkupArt& art);
 
 }  // namespace tc

@@ -17,19 +17,28 @@ void drawNewsHeader(App& app, const ContentModel& model) {
   drawIntroHeader(app, model, {110, 135, 165, 210, 285, "ZuduDuvod", kIntroduction});
 }
 
+/// The art the magazine draws, resolved as its element is made.
+struct NewsArt {
+  ImagePtr ornament;
+  MarkupArt markup;
+};
+
 }  // namespace
 
 Element makeTxLenguajeArray(const AppState& state) {
   Element e;
   e.name = "tx_lenguaje_array";
-  e.onCreate = [](Element& self, App& app) { self.hold(footerOrnament(app)); };
+  e.onCreate = [](Element& self, App& app) {
+    self.hold(NewsArt{footerOrnament(app), markupArt(*app.services().art)});
+  };
   e.onDraw = [&state](Element& self, App& app) {
     drawNewsHeader(app, state.model);
     // The screen is cleared to the fill before drawing, so a "$" line shows from the next
     // frame on.
-    if (auto fill = drawNewsLines(app.canvas(), state.model, state.bank, *app.services().art))
+    const NewsArt& art = self.held<NewsArt>();
+    if (auto fill = drawNewsLines(app.canvas(), state.model, state.bank, art.markup))
       app.setFill(*fill);
-    drawFooterOrnament(app.canvas(), self.held<ImagePtr>(), fixedRow(ContentModel::kNewsLines + 1));
+    drawFooterOrnament(app.canvas(), art.ornament, fixedRow(ContentModel::kNewsLines + 1));
   };
   return e;
 }
