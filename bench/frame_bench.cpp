@@ -263,11 +263,14 @@ SDL_Texture* duplicate(SDL_Renderer* r, SDL_Texture* src) {
   return t;
 }
 
-/// The floor of one frame: its fill and its texture copies, replayed.
+/// The floor of one frame: its fill and its texture copies onto the display, the tiles of its
+/// scrolled content among them, replayed.
 class Floor {
  public:
   Floor(Stage& stage, const FrameRecord& rec) : r_(stage.renderer->sdl()), fill_(rec.fill) {
+    // What a frame copies onto the display: tiles composed in it are not part of it.
     stage.renderer->observeCopies([this](const SdlRenderer::Copy& c) {
+      if (c.intoTile) return;
       copies_.push_back(c);
       copies_.back().texture = duplicate(r_, c.texture);
     });
@@ -381,7 +384,7 @@ void rotatedWaits(const std::string& arm, const std::string& feed, const std::st
     stage.app.setViewTop(top);
     drawn.clear();
     const auto t0 = Clock::now();
-    const FrameRecord rec = stage.frame();
+    const FrameRecord& rec = stage.frame();  // the ops drawn, which the copies point to
     frames.push_back(msSince(t0));
     for (const DrawOp& op : rec.ops) {
       const auto* text = std::get_if<TextOp>(&op);

@@ -76,6 +76,10 @@ inline constexpr std::size_t kRotatedTextBytes = 32u << 20;
 /// text, megabytes at a high density, goes up over a few frames instead of stalling one.
 inline constexpr std::size_t kTurnedUploadBytesPerFrame = 4u << 20;
 
+/// Bytes of tiles of scrolled content kept as textures: a few displays of them at the
+/// highest density. Tiles drawn in the last two frames stay whatever they take.
+inline constexpr std::size_t kTileBytes = 48u << 20;
+
 /// Word widths cached per face before the cache is emptied and starts again: a feed may
 /// hold any number of distinct words.
 inline constexpr std::size_t kCachedWordWidths = 20000;

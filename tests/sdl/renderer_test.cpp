@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "offscreen.h"
 #include "platform/budgets.h"
@@ -413,6 +414,14 @@ std::vector<SdlRenderer::Copy> copiesOf(test::Offscreen& off, FrameRecord& rec) 
   return copies;
 }
 
+/// The copies of `copies` that draw a text, onto the display or into a tile of the content.
+std::vector<SdlRenderer::Copy> textCopies(const std::vector<SdlRenderer::Copy>& copies) {
+  std::vector<SdlRenderer::Copy> texts;
+  std::copy_if(copies.begin(), copies.end(), std::back_inserter(texts),
+               [](const SdlRenderer::Copy& c) { return c.text != nullptr; });
+  return texts;
+}
+
 TEST(SdlRenderer, OnlyWhatCanReachTheDisplayIsCopied) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
@@ -559,10 +568,13 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   const std::vector<SdlRenderer::Copy> first = frame(0);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_GT(off.inkIn(240, 300, 480, 620), 0);
-  const std::vector<SdlRenderer::Copy> scrolled = frame(100);
-  ASSERT_EQ(scrolled.size(), 1u);
-  EXPECT_EQ(scrolled[0].texture, first[0].texture);
-  EXPECT_FLOAT_EQ(scrolled[0].dst.y, first[0].dst.y - 100);
+  // Scrolled, it is content: copied into the tiles it falls in, from the same texture.
+  const std::vector<SdlRenderer::Copy> scrolled = textCopies(frame(100));
+  ASSERT_FALSE(scrolled.empty());
+  for (const SdlRenderer::Copy& c : scrolled) {
+    EXPECT_EQ(c.texture, first[0].texture);
+    EXPECT_TRUE(c.intoTile);
+  }
 }
 
 /// Twice `lines` lines of about 450 units.
@@ -685,7 +697,7 @@ TEST(SdlRenderer, ARotatedTextNearTheDisplayIsTurnedBeforeItScrollsOn) {
     rec.fill = kBlack;
     rec.viewTop = viewTop;
     rec.ops = {turnedOp(canvas, "corto#girado")};
-    return copiesOf(off, rec).size();
+    return textCopies(copiesOf(off, rec)).size();
   };
   for (int i = 0; i < 250; ++i, SDL_Delay(2)) ASSERT_EQ(copies(-400), 0u);
   EXPECT_EQ(copies(0), 1u);
@@ -775,6 +787,97 @@ TEST(SdlRenderer, AFrameLikeTheOneShownIsNotDrawnAgain) {
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, 2000);
   EXPECT_FALSE(frame({10, kYellow, true}));
+}
+
+// Scrolled content is composed into tiles and copied: a tile is kept while its ops stay the
+// same, composed again when one of them changes or a picture in it arrives, and the display
+// shows the pixels it shows drawn without tiles. The ops pinned to the display (here the last
+// one, which moves with the view top) are drawn over the tiles.
+TEST(SdlRenderer, ScrolledContentIsCopiedAsTilesKeptWhileTheirOpsStayTheSame) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  auto picture = swatch(off.renderer->sdl(), 255);
+  picture->onItsWay = true;
+  std::string many;
+  for (int i = 0; i < 80; ++i) many += "renglón " + std::to_string(i) + " de la revista#";
+  struct Look {
+    double viewTop = 0;
+    Color color = kWhite;
+    bool empty = false;
+  };
+  auto record = [&](const Look& look) {
+    canvas.takeOps();
+    if (!look.empty) {
+      canvas.setColor(kWhite);
+      canvas.text(16, 40, many);
+      canvas.line(0, 480, 700, kLime, kGreen);
+      canvas.image(picture, 0, 100, 900, 4, 4);
+      canvas.textRotated(440, 500, "Lluvias en la sierra", 90, {480, 1});
+      canvas.setColor(look.color);
+      canvas.text(200, 1000, "Nublado");
+      canvas.image(off.art->image("muestra"), 0, 300, look.viewTop + 600);
+    }
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = look.viewTop;
+    rec.ops = canvas.takeOps();
+    return rec;
+  };
+  struct Drawn {
+    size_t tiles = 0, composed = 0, other = 0;
+  };
+  auto frame = [&](const Look& look) {
+    FrameRecord rec = record(look);
+    Drawn d;
+    off.renderer->redrawNext();
+    for (const SdlRenderer::Copy& c : copiesOf(off, rec)) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+      ++(c.intoTile ? d.composed : w == 480 && h == kTileHeight ? d.tiles : d.other);
+    }
+    return d;
+  };
+  auto pixels = [&] {
+    const SDL_Surface* s = off.renderer->surface();
+    const auto* p = static_cast<const Uint8*>(s->pixels);
+    return std::vector<Uint8>(p, p + s->pitch * s->h);
+  };
+  // Drawn alone, without tiles: the view top moves with other ops before.
+  frame({0, kWhite, true});
+  EXPECT_EQ(frame({260}).tiles, 0u);
+  const std::vector<Uint8> untiled = pixels();
+  const Drawn first = frame({200});
+  const Drawn tiled = frame({260});
+  EXPECT_EQ(tiled.tiles, 7u);  // 256 to 1152: tiles 2 to 8
+  EXPECT_EQ(tiled.other, 1u);  // the pinned picture
+  EXPECT_GT(tiled.composed, 0u);  // tile 8, new on the display
+  EXPECT_TRUE(pixels() == untiled) << "tiled pixels differ from the untiled draw";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Look look;
+    bool composed;
+  };
+  const std::vector<Step> steps = {
+      {"the same content again", [] {}, {260}, false},
+      {"scrolled within the same tiles", [] {}, {300}, false},
+      {"one text in another colour", [] {}, {300, kYellow}, true},
+      {"unchanged since", [] {}, {300, kYellow}, false},
+      {"its pending picture arrived", [&] { picture->onItsWay = false; }, {300, kYellow}, true},
+      {"unchanged since", [] {}, {300, kYellow}, false},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    const Drawn d = frame(s.look);
+    EXPECT_EQ(d.composed > 0, s.composed) << s.what;
+    EXPECT_EQ(d.other, 1u) << s.what;
+  }
+  // What changed is composed again, and the rest of the content is not: only the tile that
+  // holds the text changed.
+  const Drawn recoloured = frame({300, kWhite});
+  EXPECT_GT(recoloured.composed, 0u);
+  EXPECT_LT(recoloured.composed, first.composed / 2);
 }
 
 // The splash rasterised when the app is built is read back with the pixels that rasterising

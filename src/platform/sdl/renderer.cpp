@@ -152,9 +152,10 @@ AxisPieces axisPieces(CopyAxis a, double limit) {
   return pieces;
 }
 
-/// Whether a rectangle of the display's coordinates reaches the display.
-bool onDisplay(double x, double y, double w, double h) {
-  return x < kLogicalWidth && y < kLogicalHeight && x + w > 0 && y + h > 0;
+/// Whether a rectangle of the display's coordinates reaches the display, or the top
+/// `height` units of it.
+bool onDisplay(double x, double y, double w, double h, double height = kLogicalHeight) {
+  return x < kLogicalWidth && y < height && x + w > 0 && y + h > 0;
 }
 
 }  // namespace
@@ -189,6 +190,7 @@ SdlRenderer::~SdlRenderer() {
   }
   texts_.reset();
   rotated_.reset();
+  tiles_.clear();
   for (auto& [key, texture] : gradients_) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -242,14 +244,20 @@ bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
   fonts_ = &fonts;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (!exposed_.exchange(false) && !observer_ && showsAlready(rec, w, h)) return false;
+  // Lost targets take the tiles' pictures with them.
+  if (exposed_.exchange(false))
+    tiles_.clear();
+  else if (!observer_ && showsAlready(rec, w, h))
+    return false;
   // The caches age by the frames drawn: a frame not drawn shows what the last one drew.
   if (drawnFrame_ != rec.number) {
     drawnFrame_ = rec.number;
     texts_->nextFrame();
     rotated_->nextFrame();
     visibleParts_.nextFrame();
+    tiles_.nextFrame();
   }
+  followScroll(rec);
   waiting_ = false;
   replay(rec.fill, rec.ops, rec.overlay, rec.viewTop);
   drawnSincePresent_ = true;
@@ -263,21 +271,6 @@ bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
     if (const auto* image = std::get_if<ImageOp>(&op)) shown.textures.push_back(shownTexture(*image, 0));
   shown_ = std::move(shown);
   return true;
-}
-
-void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
-                         const std::vector<DrawOp>& overlay, double viewTop) {
-  // Neither changes while a frame is drawn: read once for all its texts.
-  float unused = 1;
-  SDL_RenderGetScale(renderer_, &scale_, &unused);
-  for (int f = 0; f < kFontCount; ++f)
-    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
-  if (fill) {
-    SDL_SetRenderDrawColor(renderer_, fill->r, fill->g, fill->b, 255);
-    SDL_RenderClear(renderer_);
-  }
-  for (const DrawOp& op : ops) std::visit([&](const auto& o) { drawOp(o, viewTop); }, op);
-  for (const DrawOp& op : overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
 }
 
 namespace {
@@ -299,7 +292,139 @@ bool sameOp(const LineOp& a, const LineOp& b) {
   return a.x0 == b.x0 && a.x1 == b.x1 && a.y == b.y && a.from == b.from && a.to == b.to;
 }
 
+/// Whether two ops draw the same.
+bool sameOp(const DrawOp& a, const DrawOp& b) {
+  return a.index() == b.index() &&
+         std::visit([&](const auto& o) { return sameOp(o, std::get<std::decay_t<decltype(o)>>(b)); },
+                    a);
+}
+
 }  // namespace
+
+void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
+                         const std::vector<DrawOp>& overlay, double viewTop) {
+  // Neither changes while a frame is drawn: read once for all its texts.
+  float unused = 1;
+  SDL_RenderGetScale(renderer_, &scale_, &unused);
+  for (int f = 0; f < kFontCount; ++f)
+    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
+  if (fill) {
+    SDL_SetRenderDrawColor(renderer_, fill->r, fill->g, fill->b, 255);
+    SDL_RenderClear(renderer_);
+  }
+  // Tiles are composed on the fill: without one, what lies under the content shows through.
+  size_t first = fill ? std::min(scrolled_, ops.size()) : 0;
+  if (first > 0 && !drawTiles(*fill, ops, first, viewTop)) first = 0;
+  for (size_t i = first; i < ops.size(); ++i)
+    std::visit([&](const auto& o) { drawOp(o, viewTop); }, ops[i]);
+  for (const DrawOp& op : overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
+}
+
+void SdlRenderer::followScroll(const FrameRecord& rec) {
+  if (rec.viewTop != topBefore_) {
+    scrolled_ = scrolledRun(rec.ops, opsBefore_);
+    topBefore_ = rec.viewTop;
+  }
+  opsBefore_ = rec.ops;
+}
+
+bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t count,
+                            double viewTop) {
+  std::vector<Span> spans;
+  spans.reserve(count);
+  for (size_t i = 0; i < count; ++i) spans.push_back(opSpan(ops[i], fontHeights_));
+  // Rotated texts within a display's height of the display are turned ahead, as they are
+  // when drawn alone, so that the tile they come into view in finds them turned.
+  if (turnInBackground_)
+    for (size_t i = 0; i < count; ++i)
+      if (const auto* text = std::get_if<TextOp>(&ops[i]);
+          text && text->angle != 0 &&
+          spans[i].reaches(viewTop - kLogicalHeight, viewTop + 2 * kLogicalHeight))
+        rotated_->get(*fonts_, *text);
+  const auto firstTile = static_cast<long>(std::floor(viewTop / kTileHeight));
+  const auto lastTile = static_cast<long>(std::ceil((viewTop + kLogicalHeight) / kTileHeight));
+  std::vector<size_t> in;
+  for (long index = firstTile; index < lastTile; ++index) {
+    const double top = static_cast<double>(index) * kTileHeight;
+    in.clear();
+    for (size_t i = 0; i < count; ++i)
+      if (spans[i].reaches(top, top + kTileHeight)) in.push_back(i);
+    Tile* tile = tiles_.find(index);
+    if (!tile || !tileShows(*tile, fill, ops, in)) tile = composeTile(index, fill, ops, in);
+    if (!tile) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tile->texture, nullptr, nullptr, &tw, &th);
+    // On a whole pixel of the output, as level text is, so that its pixels are copied as
+    // they are.
+    const SDL_FRect dst{0, static_cast<float>(std::round((top - viewTop) * scale_) / scale_),
+                        static_cast<float>(tw / scale_), static_cast<float>(th / scale_)};
+    copy({tile->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
+  }
+  return true;
+}
+
+SDL_Texture* SdlRenderer::tileTexture(const ImageOp& op) const {
+  const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
+  if (!img) return nullptr;
+  return img->pending() ? placeholder_ : img->texture();
+}
+
+bool SdlRenderer::tileShows(const Tile& tile, Color fill, const std::vector<DrawOp>& ops,
+                            const std::vector<size_t>& in) const {
+  if (!tile.whole || tile.fill != fill || tile.scale != scale_ || tile.ops.size() != in.size())
+    return false;
+  auto texture = tile.textures.begin();
+  for (size_t k = 0; k < in.size(); ++k) {
+    const DrawOp& a = tile.ops[k];
+    const DrawOp& b = ops[in[k]];
+    if (!sameOp(a, b)) return false;
+    if (const auto* image = std::get_if<ImageOp>(&b))
+      if (*texture++ != tileTexture(*image)) return false;
+  }
+  return true;
+}
+
+Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>& ops,
+                               const std::vector<size_t>& in) {
+  const int w = static_cast<int>(std::lround(kLogicalWidth * scale_));
+  const int h = static_cast<int>(std::lround(kTileHeight * scale_));
+  Tile* tile = tiles_.find(index);
+  if (!tile || tile->scale != scale_) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    Tile made;
+    made.texture = t;
+    made.scale = scale_;
+    tile = &tiles_.add(index, std::move(made), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  }
+  if (SDL_SetRenderTarget(renderer_, tile->texture) != 0) return nullptr;
+  // A target is drawn at one pixel a pixel: the tile's units are set to the display's.
+  SDL_RenderSetScale(renderer_, scale_, scale_);
+  SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+  SDL_RenderClear(renderer_);
+  const bool waiting = std::exchange(waiting_, false);
+  composing_ = true;
+  areaHeight_ = kTileHeight;
+  const double top = static_cast<double>(index) * kTileHeight;
+  tile->ops.clear();
+  tile->textures.clear();
+  for (size_t i : in) {
+    std::visit([&](const auto& o) { drawOp(o, top); }, ops[i]);
+    tile->ops.push_back(ops[i]);
+    if (const auto* image = std::get_if<ImageOp>(&ops[i]))
+      tile->textures.push_back(tileTexture(*image));
+  }
+  areaHeight_ = kLogicalHeight;
+  composing_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  tile->fill = fill;
+  tile->whole = !waiting_;
+  waiting_ = waiting || waiting_;
+  return tile;
+}
+
 
 bool SdlRenderer::showsAlready(const FrameRecord& rec, int outputW, int outputH) const {
   if (!shown_ || shown_->outputW != outputW || shown_->outputH != outputH ||
@@ -316,10 +441,7 @@ bool SdlRenderer::sameOps(const std::vector<DrawOp>& drawn, const std::vector<Dr
   for (size_t i = 0; i < ops.size(); ++i) {
     const DrawOp& a = drawn[i];
     const DrawOp& b = ops[i];
-    if (a.index() != b.index()) return false;
-    const bool same = std::visit(
-        [&](const auto& o) { return sameOp(o, std::get<std::decay_t<decltype(o)>>(b)); }, a);
-    if (!same) return false;
+    if (!sameOp(a, b)) return false;
     // A picture that arrived, or art rasterised again, changes what the op shows.
     if (const auto* image = std::get_if<ImageOp>(&b))
       if (*texture++ != shownTexture(*image, viewTop)) return false;
@@ -328,7 +450,11 @@ bool SdlRenderer::sameOps(const std::vector<DrawOp>& drawn, const std::vector<Dr
 }
 
 void SdlRenderer::copy(const Copy& c) {
-  if (observer_) observer_(c);
+  if (observer_) {
+    Copy seen = c;
+    seen.intoTile = composing_;
+    observer_(seen);
+  }
   const SDL_Rect* src = c.src ? &*c.src : nullptr;
   if (c.turned)
     SDL_RenderCopyExF(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
@@ -348,10 +474,13 @@ constexpr Color kPlaceholderFill{0x24, 0x24, 0x24}, kPlaceholderEdge{0x48, 0x48,
 SDL_Texture* SdlRenderer::shownTexture(const ImageOp& op, double viewTop) const {
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   if (img && img->pending())
-    return onDisplay(op.x, op.y - viewTop, kPlaceholder.w, kPlaceholder.h) ? placeholder_ : nullptr;
+    return onDisplay(op.x, op.y - viewTop, kPlaceholder.w, kPlaceholder.h, areaHeight_)
+               ? placeholder_
+               : nullptr;
   // A negative scale mirrors the image about its position, as the element's bounds do.
   const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
-  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h))) return nullptr;
+  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h), areaHeight_))
+    return nullptr;
   return img ? img->texture() : nullptr;
 }
 
@@ -387,7 +516,7 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   const CopyAxis across{k * fw, fw, x, std::fabs(op.w), op.w < 0};
   const CopyAxis down{0, th, y, std::fabs(op.h), op.h < 0};
   for (const CopyAxis& h : axisPieces(across, kLogicalWidth))
-    for (const CopyAxis& v : axisPieces(down, kLogicalHeight))
+    for (const CopyAxis& v : axisPieces(down, areaHeight_))
       copy({tex, SDL_Rect{h.first, v.first, h.count, v.count},
             SDL_FRect{static_cast<float>(h.pos), static_cast<float>(v.pos),
                       static_cast<float>(h.len), static_cast<float>(v.len)},
@@ -435,9 +564,9 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
   for (; line != op.lines.end(); ++line) {
     // The line's offset below the anchor turns with the text: counter-clockwise on screen.
     const double x = op.x + line->dy * sn, y = top + line->dy * cs;
-    if (level && y >= kLogicalHeight) break;
-    if (line->text.empty() ||
-        !onDisplay(x + bounds.dx, y + bounds.dy, bounds.w + lineHeight, bounds.h + lineHeight))
+    if (level && y >= areaHeight_) break;
+    if (line->text.empty() || !onDisplay(x + bounds.dx, y + bounds.dy, bounds.w + lineHeight,
+                                         bounds.h + lineHeight, areaHeight_))
       continue;
     const std::string* text = &line->text;
     double offset = 0;
@@ -477,11 +606,12 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
   // make too large a block are they turned one by one.
   const RotatedBounds b =
       displayedBounds(op, viewTop, fontHeights_[static_cast<size_t>(op.font)]);
-  const bool shows = onDisplay(b.dx, b.dy, b.w, b.h);
+  const bool shows = onDisplay(b.dx, b.dy, b.w, b.h, areaHeight_);
   // In the background, a text less than a display's height above or below the display is
   // turned ahead, so that scrolling finds it turned.
   const bool near = turnInBackground_ &&
-                    onDisplay(b.dx, b.dy - kLogicalHeight, b.w, b.h + 2 * kLogicalHeight);
+                    onDisplay(b.dx, b.dy - kLogicalHeight, b.w, b.h + 2 * kLogicalHeight,
+                              areaHeight_);
   if (!shows && !near) return;
   const RotatedTexts::Entry* e = rotated_->get(*fonts_, op);
   if (!shows) return;
@@ -514,6 +644,8 @@ SDL_Texture* SdlRenderer::gradient(Color from, Color to, int width) {
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
     SDL_SetRenderTarget(renderer_, target);
+    // A target is drawn at one pixel a pixel: a tile being composed gets its scale back.
+    if (target) SDL_RenderSetScale(renderer_, scale_, scale_);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   }
   return gradients_[key] = t;
@@ -524,7 +656,7 @@ void SdlRenderer::drawOp(const LineOp& op, double viewTop) {
   const bool reversed = op.x1 < op.x0;
   const double x0 = reversed ? op.x1 : op.x0;
   const int width = static_cast<int>(std::lround(std::fabs(op.x1 - op.x0)));
-  if (width == 0 || !onDisplay(x0, y, width, 1)) return;
+  if (width == 0 || !onDisplay(x0, y, width, 1, areaHeight_)) return;
   SDL_Texture* t = reversed ? gradient(op.to, op.from, width) : gradient(op.from, op.to, width);
   if (!t) return;
   const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y), static_cast<float>(width),
@@ -553,6 +685,7 @@ bool SdlRenderer::updateDensity() {
   if (density == density_) return false;
   density_ = density;
   shown_.reset();
+  tiles_.clear();
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
   rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes, density_,
                                             turnInBackground_);

@@ -20,6 +20,7 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/rotated_text.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/tiles.h"
 
 namespace tc {
 
@@ -74,6 +75,8 @@ class SdlRenderer {
     bool turned = false;  ///< made with SDL_RenderCopyExF
     /// The text op that the copy draws; null for images and lines.
     const TextOp* text = nullptr;
+    /// Made into a tile of the content, not onto the display.
+    bool intoTile = false;
   };
   /// Called before every texture copy of draw() while set; the benchmark's floor uses it.
   void observeCopies(std::function<void(const Copy&)> observer) { observer_ = std::move(observer); }
@@ -102,9 +105,24 @@ class SdlRenderer {
   /// Whether `ops` are the ops `drawn` last and show the textures from `texture` on.
   bool sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops, double viewTop,
                std::vector<SDL_Texture*>::const_iterator& texture) const;
-  /// Clears to the fill, unless it is off, and draws the ops, then the overlay.
+  /// Clears to the fill, unless it is off, and draws the ops, then the overlay; the scrolled
+  /// content among the ops as tiles.
   void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
               const std::vector<DrawOp>& overlay, double viewTop);
+  /// Follows which of the ops, from the first, are content that scrolls: those that stood at
+  /// the same place in the content when the view top last moved.
+  void followScroll(const FrameRecord& rec);
+  /// Copies the tiles of the first `count` ops that show from `viewTop`, composing those that
+  /// changed; false, with the display left to be drawn whole, when a tile cannot be made.
+  bool drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t count, double viewTop);
+  /// Whether `tile` shows the ops of `in` on `fill` as they are now.
+  bool tileShows(const Tile& tile, Color fill, const std::vector<DrawOp>& ops,
+                 const std::vector<size_t>& in) const;
+  /// Composes the ops of `in` on `fill` into tile `index`; null when its texture cannot be made.
+  Tile* composeTile(long index, Color fill, const std::vector<DrawOp>& ops,
+                    const std::vector<size_t>& in);
+  /// The texture an image op shows wherever it stands: the picture or the box of one pending.
+  SDL_Texture* tileTexture(const ImageOp& op) const;
   /// SDL's window events that leave the window's picture to be drawn again.
   static int watchWindow(void* self, SDL_Event* e);
   /// The texture an image op copies, null when it does not reach the display or has none.
@@ -158,6 +176,13 @@ class SdlRenderer {
   std::function<void(const Copy&)> observer_;
   FrameAgedCache<PartKey, VisiblePart, PartHash> visibleParts_{kRememberedLineParts, 2};
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
+  FrameAgedCache<long, Tile> tiles_{kTileBytes, 2, [](Tile& t) { SDL_DestroyTexture(t.texture); }};
+  std::vector<DrawOp> opsBefore_;  ///< of the frame drawn last
+  std::optional<double> topBefore_;  ///< its view top
+  size_t scrolled_ = 0;  ///< how many ops, from the first, are content that scrolls
+  /// The height of what is being drawn: the display, or a tile while it is composed.
+  double areaHeight_ = kDisplayHeight;
+  bool composing_ = false;
   std::optional<long long> drawnFrame_;  ///< the number of the frame drawn last
   std::optional<Shown> shown_;  ///< unset when the output may differ from any one frame
   bool waiting_ = false;        ///< a rotated text on the display is still being turned
