@@ -308,13 +308,18 @@ void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<Dra
   SDL_RenderGetScale(renderer_, &scale_, &unused);
   for (int f = 0; f < kFontCount; ++f)
     fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
-  if (fill) {
+  auto clear = [&] {
+    if (!fill) return;
     SDL_SetRenderDrawColor(renderer_, fill->r, fill->g, fill->b, 255);
     SDL_RenderClear(renderer_);
-  }
+  };
+  clear();
   // Tiles are composed on the fill: without one, what lies under the content shows through.
   size_t first = fill ? std::min(scrolled_, ops.size()) : 0;
-  if (first > 0 && !drawTiles(*fill, ops, first, viewTop)) first = 0;
+  if (first > 0 && !drawTiles(*fill, ops, first, viewTop)) {
+    first = 0;  // drawn whole instead, over no tile
+    clear();
+  }
   for (size_t i = first; i < ops.size(); ++i)
     std::visit([&](const auto& o) { drawOp(o, viewTop); }, ops[i]);
   for (const DrawOp& op : overlay) std::visit([&](const auto& o) { drawOp(o, 0); }, op);
@@ -399,6 +404,7 @@ Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>
     made.scale = scale_;
     tile = &tiles_.add(index, std::move(made), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   }
+  tile->whole = false;  // until it is composed
   if (SDL_SetRenderTarget(renderer_, tile->texture) != 0) return nullptr;
   // A target is drawn at one pixel a pixel: the tile's units are set to the display's.
   SDL_RenderSetScale(renderer_, scale_, scale_);
