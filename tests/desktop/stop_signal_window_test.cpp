@@ -30,6 +30,7 @@ TEST(WindowStop, ASignalEndsTheWindowWithItsStatus) {
   for (const Case& c : cases) {
     test::TempDir publisher, storage;
     publisher.write("tarvikclima/tarvikclimaapp3.ini", "[SYS]\nestado=Valle\n");
+    test::prepareWindowRuns(storage.path() / "config");
     test::FeedServer server(publisher.path(),
                             {std::string("/tarvikclima/tarvikclimaapp3.ini=") + c.fault});
     const pid_t app = test::spawn({TC_BINARY, "--server", server.url(""), "--storage",

@@ -120,12 +120,7 @@ class Window : public testing::Test {
     if (!display->up()) GTEST_SKIP() << "the X server on " << test::kDisplay << " did not start";
     ASSERT_TRUE(display->managed()) << "openbox did not take the display";
     server = std::make_unique<test::FeedServer>(TC_SOURCE_DIR "/demo");
-    // In a sanitizer build: the window's GL driver, which SDL loads and unloads again at the
-    // end, leaves allocations that can no longer be told from the app's by their library.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    // The window's place is kept beside the settings: in the test's own folder.
-    ::setenv("XDG_CONFIG_HOME", (storage.path() / "config").c_str(), 1);
+    test::prepareWindowRuns(storage.path() / "config");
     startApp();
   }
   void startApp() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -55,6 +56,17 @@ bool waitFor(F ready, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+/// Sets what every window run of a test needs in its environment: the window's place kept
+/// beside the settings in `configDir`, not in the user's own folder; and, in a sanitizer
+/// build, no leak check at exit, since the window's GL driver, which SDL loads and unloads
+/// again at the end, leaves allocations that can no longer be told from the app's by their
+/// library (and the leak report would change the exit status under test).
+inline void prepareWindowRuns(const std::filesystem::path& configDir) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
 }
 
 /// Waits for a child to end, up to `limit`; its exit status, or -1 when it did not end
