@@ -490,7 +490,7 @@ TEST_F(ImageLoaderTest, BodiesWaitForTheirShareOfTheBudget) {
 class BodyAtOnce : public PictureFetch {
  public:
   explicit BodyAtOnce(std::string body) : body_(std::move(body)) {}
-  void fetch(std::size_t id, const WebLink&, Done done) override { done({id, body_, 200, {}}); }
+  void fetch(std::size_t id, const WebLink&, Done done) override { done({.id = id, .body = body_, .status = 200, .failure = {}, .share = {}}); }
 
  private:
   std::string body_;

@@ -203,7 +203,7 @@ struct CurlPictureFetch::Impl {
   }
 
   void fetch(Job job) {
-    if (!multi) return job.done({job.id, {}, 0, "the transfer could not start"});
+    if (!multi) return job.done({.id = job.id, .body = {}, .status = 0, .failure = "the transfer could not start", .share = {}});
     std::lock_guard lock(mutex);
     toStart.push_back(std::move(job));
     curl_multi_wakeup(multi);
@@ -217,7 +217,9 @@ struct CurlPictureFetch::Impl {
         jobs.swap(toStart);
       }
       for (Job& job : jobs)
-        begin(std::make_unique<Download>(Download{std::move(job), budget}));
+        begin(std::make_unique<Download>(Download{.job = std::move(job), .budget = budget,
+                                                  .retried = false, .body = {}, .clock = {},
+                                                  .share = {}}));
       resumePaused();
       while (!retries.empty() && retries.front().first <= Clock::now()) {
         begin(std::move(retries.front().second));
@@ -267,7 +269,8 @@ struct CurlPictureFetch::Impl {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, download.get()) != CURLE_OK ||
         curl_multi_add_handle(multi, easy) != CURLM_OK) {
       if (easy) curl_easy_cleanup(easy);
-      download->job.done({download->job.id, {}, 0, "the transfer could not start"});
+      download->job.done({.id = download->job.id, .body = {}, .status = 0,
+                          .failure = "the transfer could not start", .share = {}});
       return;
     }
     downloads.emplace(easy, std::move(download));

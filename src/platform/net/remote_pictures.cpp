@@ -200,7 +200,7 @@ struct RemotePictures::Impl {
     std::lock_guard lock(mutex);
     // An empty link names nothing and says nothing; at the end nothing is told.
     if (!stopping && !jobs.at(id).link.empty()) options.refused(jobs.at(id).link, reason);
-    settleLocked({id, std::nullopt});
+    settleLocked({.id = id, .picture = std::nullopt, .opaque = false, .kept = nullptr});
   }
 
   void settleLocked(PictureArrival a) {
