@@ -64,16 +64,19 @@ Page* thePage = nullptr;
 
 /// The 480 x 800 screen as large as the page's viewport allows, its proportions kept; the
 /// canvas has the screen's pixels (devicePixelRatio), so that the renderer draws it sharp.
-void fitCanvas(Page& p) {
+void fitCanvas(SdlRenderer& renderer) {
   const double width = EM_ASM_DOUBLE({ return window.innerWidth; });
   const double height = EM_ASM_DOUBLE({ return window.innerHeight; });
   const double scale = std::min(width / kContentWidth, height / kDisplayHeight);
   const int w = std::max(1, static_cast<int>(std::floor(kContentWidth * scale)));
   const int h = std::max(1, static_cast<int>(std::floor(kDisplayHeight * scale)));
-  SDL_Window* window = p.real->renderer->sdlWindow();
+  SDL_Window* window = renderer.sdlWindow();
   int cw = 0, ch = 0;
   SDL_GetWindowSize(window, &cw, &ch);
-  if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
+  if (cw == w && ch == h) return;
+  // SDL leaves the canvas's size on the page to the page once the page has styled it.
+  EM_ASM({ Module.canvas.style.width = $0 + 'px'; Module.canvas.style.height = $1 + 'px'; }, w, h);
+  SDL_SetWindowSize(window, w, h);
 }
 
 /// What the page shows once the app has ended itself: a page cannot close, so it shows the
@@ -119,7 +122,7 @@ void runEnded(Page& p) {
 
 /// One frame of the page: the frame step, or the end's page.
 void runFrame(Page& p) {
-  fitCanvas(p);
+  fitCanvas(*p.real->renderer);
   if (p.ended) return runEnded(p);
   p.ended = !p.session->step();
   tellPage(p);
@@ -142,6 +145,9 @@ Result<std::unique_ptr<RealFacilities>> openFacilities(const Options& o) {
   Result<std::unique_ptr<RealFacilities>> opened = RealFacilities::openDrawing(o, {kArtFolder});
   if (!opened) return opened;
   RealFacilities& f = **opened;
+  // The pictures are decoded as sharp as the display is from the first.
+  fitCanvas(*f.renderer);
+  if (f.renderer->updateDensity()) f.fonts->setDensity(f.renderer->density());
   f.storage = std::make_unique<PersistedStorage>(o.storage.value_or(kStorageFolder));
   f.http = std::make_unique<WebHttpClient>(feedRequestLimits());
   f.images = std::make_unique<PictureLoader>(f.renderer->sdl(), f.renderer->density(),

@@ -147,3 +147,21 @@ test('a picture of another origin that shares none is refused with the reason', 
     assert.ok(!lineSaying(page, ['img/ban2.png not shown']), 'a picture of the page\'s own origin failed');
   }, { edit: elsewhere });
 });
+
+test("a wider phone's screen is letterboxed and drawn at its devicePixelRatio", async () => {
+  const server = await site.serve();
+  const page = await site.phone(browser, { width: 540, height: 800, scale: 2 });
+  try {
+    await page.goto(`${server.url}/?${DATE}`);
+    await site.untilFrame(page, 1);
+    const canvas = await page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      const box = c.getBoundingClientRect();
+      return { width: c.width, height: c.height, left: box.left, cssWidth: box.width };
+    });
+    assert.deepEqual(canvas, { width: 960, height: 1600, left: 30, cssWidth: 480 });
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+});

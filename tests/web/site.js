@@ -119,12 +119,11 @@ async function launch() {
   return browser;
 }
 
-// A page as a 480 x 800 touch phone; its console lines are kept in page.lines.
-async function phone(browser, { scale = 1 } = {}) {
+// A page as a touch phone, 480 x 800 unless told; its console lines are kept in page.lines.
+async function phone(browser, { width = 480, height = 800, scale = 1 } = {}) {
   const page = await browser.newPage();
   await page.emulate({
-    viewport: { width: 480, height: 800, deviceScaleFactor: scale, isMobile: true,
-      hasTouch: true },
+    viewport: { width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
   });
   page.lines = [];
