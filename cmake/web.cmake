@@ -52,7 +52,7 @@ tc_folder_sources(web_srcs platform/web)
 set(TC_PICTURE_SRCS ${TC_SRC}/platform/net/picture_decoder.cpp
   ${TC_SRC}/platform/net/picture_reducer.cpp ${TC_SRC}/platform/net/png_decoder.cpp
   ${TC_SRC}/platform/net/jpeg_decoder.cpp ${TC_SRC}/platform/net/gif_decoder.cpp
-  ${TC_SRC}/platform/net/remote_pictures.cpp)
+  ${TC_SRC}/platform/net/remote_pictures.cpp ${TC_SRC}/platform/net/picture_budget.cpp)
 tc_web_library(tc_web_facilities ${sdl_srcs} ${web_srcs} ${TC_PICTURE_SRCS})
 target_link_libraries(tc_web_facilities PUBLIC tc_web_core SDL2_ttf::SDL2_ttf-static
   SDL2_image::SDL2_image-static SDL2::SDL2-static PNG::PNG JPEG::JPEG GIF::GIF)

@@ -5,7 +5,7 @@
 namespace tc {
 
 WebPictureFetch::WebPictureFetch(std::chrono::seconds transferLimit)
-    : fetcher_({.total = transferLimit}, kMaxPictureBytes) {}
+    : fetcher_({.total = transferLimit}, kPictureBodyBytes) {}
 
 void WebPictureFetch::fetch(std::size_t id, const WebLink& link, Done done) {
   fetcher_.get(link.text, [id, done = std::move(done)](FetchResult r) {
