@@ -365,7 +365,9 @@ bool rotatedOnDisplay(const TextOp& op, double viewTop, const SdlFonts& fonts) {
 
 /// The same sweep at 30 frames a second, one draw a frame as the host makes it: for each
 /// rotated text, the frames from the first in which it reaches the display to the first in
-/// which it shows. A text that never shows counts the frames it was on the display.
+/// which it shows: drawn onto the display, or into a tile of the content in this frame or an
+/// earlier one (a tile is kept and copied while its ops stay the same). A text that never
+/// shows counts the frames it was on the display.
 void rotatedWaits(const std::string& arm, const std::string& feed, const std::string& screen,
                   double bottom, const test::FeedServer& server) {
   constexpr double kStep = 40;
@@ -374,9 +376,13 @@ void rotatedWaits(const std::string& arm, const std::string& feed, const std::st
     int from = -1, shown = -1, last = -1;
   };
   // A text by its layout, angle and place in the content, which stay while it scrolls.
-  std::map<std::tuple<const void*, double, double, double>, Wait> waits;
-  std::set<const TextOp*> drawn;
-  stage.renderer->observeCopies([&](const SdlRenderer::Copy& c) { drawn.insert(c.text); });
+  using Key = std::tuple<const void*, double, double, double>;
+  auto keyOf = [](const TextOp& t) { return Key{t.lines.identity(), t.angle, t.x, t.y}; };
+  std::map<Key, Wait> waits;
+  std::set<Key> drawn, inTiles;
+  stage.renderer->observeCopies([&](const SdlRenderer::Copy& c) {
+    if (c.text) (c.intoTile ? inTiles : drawn).insert(keyOf(*c.text));
+  });
   std::vector<double> frames;
   FramePacer pacer(kFrameRate);
   int n = 0;
@@ -384,17 +390,18 @@ void rotatedWaits(const std::string& arm, const std::string& feed, const std::st
     stage.app.setViewTop(top);
     drawn.clear();
     const auto t0 = Clock::now();
-    const FrameRecord& rec = stage.frame();  // the ops drawn, which the copies point to
+    const FrameRecord& rec = stage.frame();
     frames.push_back(msSince(t0));
     for (const DrawOp& op : rec.ops) {
       const auto* text = std::get_if<TextOp>(&op);
       if (!text || text->angle == 0 || text->lines.empty() ||
           !rotatedOnDisplay(*text, rec.viewTop, *stage.fonts))
         continue;
-      Wait& w = waits[{text->lines.identity(), text->angle, text->x, text->y}];
+      const Key key = keyOf(*text);
+      Wait& w = waits[key];
       if (w.from < 0) w.from = n;
       w.last = n;
-      if (w.shown < 0 && drawn.count(text)) w.shown = n;
+      if (w.shown < 0 && (drawn.count(key) || inTiles.count(key))) w.shown = n;
     }
     pacer.wait();
   }
