@@ -7,6 +7,7 @@ install(DIRECTORY ${TC_ART_DIR}/ DESTINATION ${TC_ART_INSTALL_DIR}
 if(TC_SPLASH_STRIP)  # the splash rasterised by the build
   install(FILES ${TC_SPLASH_STRIP} DESTINATION ${TC_ART_INSTALL_DIR}/feed)
 endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/locale/ DESTINATION ${TC_LOCALE_INSTALL_DIR})
 install(FILES data/${TC_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/${TC_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${TC_APP_ID}.metainfo.xml

@@ -5,10 +5,10 @@ BUILD="${TC_BUILD_DIR:-$ROOT/build}"  # another build folder for side-by-side bu
 # What building and running the app needs (scripts/run), then what the tests need besides.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfontconfig-dev
-  fonts-dejavu-core python3)
+  fonts-dejavu-core python3 gettext)
 TEST_PACKAGES=(libgtest-dev googletest nlohmann-json3-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   xvfb openbox xdotool wmctrl x11-utils x11-apps help2man desktop-file-utils appstream chromium
-  openssl nginx)
+  openssl nginx locales)
 # What the browser build needs besides (scripts/web); its tests use chromium and nginx above.
 WEB_PACKAGES=(emscripten dpkg-dev nodejs python3-fonttools)
 

@@ -6,7 +6,9 @@
 #include "platform/cli.h"
 #include "platform/diagnostics.h"
 #include "platform/net/transfer.h"
+#include "platform/sdl/libraries.h"
 #include "platform/settings.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ tc::Result<tc::CommandLine> readCommandLine(const std::vector<std::string>& args
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The catalogue of the publisher's messages: next to the binary in a build folder, where an
+  // installed binary finds it from its own folder, then where it was installed.
+  const std::string binary = tc::executableFolder();  // ends in "/"
+  tc::startTranslation({binary + "locale", binary + TC_LOCALE_FROM_BINARY, TC_INSTALLED_LOCALE});
   // libcurl's global set-up comes before any other call of it, and the command line's URLs
   // are already read with libcurl's URL parser.
   tc::initCurl();

@@ -18,6 +18,7 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/libraries.h"
 #include "platform/stop_signal.h"
+#include "platform/translate.h"
 
 namespace tc {
 
@@ -82,7 +83,7 @@ int checkServer(const std::string& server, const CheckOutput& output, std::ostre
   const std::optional<std::string> feed = fetchFeed(url);
   if (stopSignal()) return stopStatus();
   if (!feed) {
-    reportProblem("cannot fetch the feed " + url);
+    reportProblem(formatMessage(tr("cannot fetch the feed {1}"), {url}));
     return 1;
   }
   const SdlLibraries sdl(SdlVideo::headless);

@@ -9,6 +9,7 @@
 #include "platform/budgets.h"
 #include "platform/diagnostics.h"
 #include "platform/safe_text.h"
+#include "platform/translate.h"
 
 namespace tc {
 
@@ -56,7 +57,7 @@ int checkFeedFiles(const CheckRun& run, std::istream& in, std::ostream& out) {
   for (const std::string& file : run.files) {
     const std::optional<std::string> bytes = readFeed(file, in);
     if (!bytes) {
-      reportProblem("cannot read the feed " + terminalSafe(file));
+      reportProblem(formatMessage(tr("cannot read the feed {1}"), {terminalSafe(file)}));
       status = 2;
       continue;
     }

@@ -7,6 +7,7 @@
 #include "feed/image_sections.h"
 #include "platform/budgets.h"
 #include "platform/picture_link.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -26,15 +27,16 @@ bool utf16(std::string_view bytes) {
 /// What stops the app from reading the feed at all; "" when it reads it.
 std::string unreadable(std::string_view bytes) {
   if (bytes.size() > kMaxBodyBytes)
-    return "the feed holds more than " + std::to_string(kMaxBodyBytes >> 20) +
-           " MiB, the most the app takes: it refuses the download, shows the data reminder "
-           "and reads nothing of it";
+    return formatMessage(tr("the feed holds more than {1} MiB, the most the app takes: it "
+                            "refuses the download, shows the data reminder and reads nothing "
+                            "of it"),
+                         {std::to_string(kMaxBodyBytes >> 20)});
   if (bytes == "null")
-    return "the feed is \"null\": the app takes it for a failed download and reads nothing "
-           "of it";
+    return tr("the feed is \"null\": the app takes it for a failed download and reads nothing "
+              "of it");
   if (utf16(bytes))
-    return "the file is UTF-16: the app reads UTF-8 and finds no section in it (save it as "
-           "UTF-8)";
+    return tr("the file is UTF-16: the app reads UTF-8 and finds no section in it (save it as "
+              "UTF-8)");
   return "";
 }
 
@@ -112,8 +114,9 @@ void Report::add(Diagnostic d) {
 std::vector<Diagnostic> Report::take() {
   for (const auto& [rule, u] : unlisted_)
     diagnostics_.push_back({u.severity, 0, 0,
-                            std::to_string(u.count) + " more like the " +
-                                std::to_string(kListedPerRule) + " listed, not listed",
+                            formatMessage(tr("{1} more like the {2} listed, not listed"),
+                                          {std::to_string(u.count),
+                                           std::to_string(kListedPerRule)}),
                             "", rule});
   unlisted_.clear();
   sortDiagnostics(diagnostics_);
@@ -155,8 +158,8 @@ std::vector<FeedPicture> feedPictures(std::string_view bytes) {
 
 Diagnostic pictureNotShown(const FeedPicture& picture, const std::string& reason) {
   Diagnostic d = picture.at;
-  d.message = picture.key + ": the app shows no picture from " + quoted(picture.link) + ": " +
-              reason;
+  d.message = formatMessage(tr("{1}: the app shows no picture from {2}: {3}"),
+                            {picture.key, quoted(picture.link), reason});
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "check/feed_facts.h"
 #include "feed/image_sections.h"
 #include "platform/draw.h"
+#include "platform/translate.h"
 #include "screens/publications/line_markup.h"
 #include "ui/scrolling.h"
 
@@ -29,7 +30,7 @@ std::string caseHint(std::string_view prefix, const std::string& code) {
                               : std::toupper(static_cast<unsigned char>(c)));
   const NewsLine retry = readNewsLine(std::string(prefix) + other);
   if (other == code || !(retry.font || retry.image || retry.colour || retry.fill)) return "";
-  return " (did you mean \"" + std::string(prefix) + other + "\"?)";
+  return formatMessage(tr(" (did you mean \"{1}\"?)"), {std::string(prefix) + other});
 }
 
 /// The bank image of an "@" or "*" line whose slot has no link, as a message; "" otherwise.
@@ -40,7 +41,11 @@ std::string missingPicture(const ContentModel& m, const MarkupImage& image) {
   const std::span<const ImageSlot> slots = sectionSlots(m, *section);
   const size_t s = static_cast<size_t>(image.name[1] - '1');
   if (s >= slots.size() || !slots[s].link.empty()) return "";
-  return "image " + image.name + " has no link in the feed: nothing is drawn";
+  return formatMessage(tr("image {1} has no link in the feed: nothing is drawn"), {image.name});
+}
+
+std::string hidesLine(const NewsLine& n) {
+  return formatMessage(tr("\"{1}\" hides the whole line"), {joined(n)});
 }
 
 /// What is wrong with a line's prefix; "" when nothing is.
@@ -50,22 +55,26 @@ std::string prefixProblem(const NewsLine& n) {
   switch (n.prefix[0]) {
     case '+':
       if (n.font) return "";
-      if (n.selector.empty()) return "\"+\" alone shows nothing and changes nothing";
-      if (endsLine) return "\"" + joined(n) + "\" hides the whole line";
-      return "\"" + n.selector + "\" is no font letter (A to E): \"" + joined(n) +
-             "\" is dropped" + caseHint("+", n.selector);
+      if (n.selector.empty()) return tr("\"+\" alone shows nothing and changes nothing");
+      if (endsLine) return hidesLine(n);
+      return formatMessage(tr("\"{1}\" is no font letter (A to E): \"{2}\" is dropped"),
+                           {n.selector, joined(n)}) +
+             caseHint("+", n.selector);
     case '*':
       if (n.image) return "";
-      if (n.selector.empty()) return "\"*\" alone shows nothing and changes nothing";
-      if (endsLine) return "\"" + joined(n) + "\" hides the whole line";
-      return "\"" + joined(n) + "\" selects no news image (*1 to *5) and is dropped";
+      if (n.selector.empty()) return tr("\"*\" alone shows nothing and changes nothing");
+      if (endsLine) return hidesLine(n);
+      return formatMessage(tr("\"{1}\" selects no news image (*1 to *5) and is dropped"),
+                           {joined(n)});
     case '@':
       if (n.image) return "";
-      return "\"" + joined(n) + "\" selects no image and is dropped" + caseHint("@", n.selector);
+      return formatMessage(tr("\"{1}\" selects no image and is dropped"), {joined(n)}) +
+             caseHint("@", n.selector);
     case '%':
     case '$':
       if (n.colour || n.fill) return "";
-      return "\"" + joined(n) + "\" selects no colour (01 to 19) and is dropped";
+      return formatMessage(tr("\"{1}\" selects no colour (01 to 19) and is dropped"),
+                           {joined(n)});
     default: return "";
   }
 }
@@ -104,17 +113,17 @@ BodyBand bodyBand(const NewsWalk& w, const IniLine& line, int n, std::string_vie
 void checkBand(NewsWalk& w, const BodyBand& b, Report& r) {
   if (w.last && w.last->lines > 1 && b.top >= w.last->top && b.top < w.last->bottom)
     r.atValue(Severity::warning, "news-overlap", *w.last->line, 0,
-              "the text wraps to " + std::to_string(w.last->lines) + " lines, down to y " +
-                  numberText(std::round(w.last->bottom)) + ", and runs into the text of l" +
-                  std::to_string(b.n) + " at y " + numberText(b.top) +
-                  " (each line has a row of " + numberText(w.rowStep) +
-                  "): shorten it, or leave the lines below it empty");
+              formatMessage(tr("the text wraps to {1} lines, down to y {2}, and runs into the "
+                               "text of l{3} at y {4} (each line has a row of {5}): shorten "
+                               "it, or leave the lines below it empty"),
+                            {std::to_string(w.last->lines), numberText(std::round(w.last->bottom)),
+                             std::to_string(b.n), numberText(b.top), numberText(w.rowStep)}));
   w.last = b;
   if (w.fonts && b.top < kNewsSeenBottom && b.bottom > kNewsSeenBottom)
     r.atValue(Severity::warning, "news-below-scroll", *b.line, 0,
-              "the text runs down to y " + numberText(std::round(b.bottom)) +
-                  ", and the screen never shows more than y 0 to " +
-                  numberText(kNewsSeenBottom) + ": its end is never seen");
+              formatMessage(tr("the text runs down to y {1}, and the screen never shows more "
+                               "than y 0 to {2}: its end is never seen"),
+                            {numberText(std::round(b.bottom)), numberText(kNewsSeenBottom)}));
 }
 
 void checkLine(const FeedFacts& f, const IniLine& line, int n, NewsWalk& w, Report& r) {
@@ -126,15 +135,16 @@ void checkLine(const FeedFacts& f, const IniLine& line, int n, NewsWalk& w, Repo
   }
   if (news.prefix == "#") {
     r.atValue(Severity::note, "news-hidden", line, 0,
-              "hidden: a line that begins with \"#\" shows nothing");
+              tr("hidden: a line that begins with \"#\" shows nothing"));
     return;
   }
   if (std::string p = prefixProblem(news); !p.empty())
     r.atValue(Severity::warning, "news-prefix", line, 0, p);
   if (news.font && !charAt(text, 2).empty() && charAt(text, 2) != " ")
     r.atValue(Severity::warning, "news-font-letter", line, 2,
-              "\"" + std::string(charAt(text, 2)) + "\" is dropped with the font letter: put "
-              "a blank after \"+" + news.selector + "\"");
+              formatMessage(tr("\"{1}\" is dropped with the font letter: put a blank after "
+                               "\"+{2}\""),
+                            {charAt(text, 2), news.selector}));
   if (news.image)
     if (std::string p = missingPicture(f.model, *news.image); !p.empty())
       r.atValue(Severity::warning, "news-picture", line, 0, p);
@@ -142,8 +152,9 @@ void checkLine(const FeedFacts& f, const IniLine& line, int n, NewsWalk& w, Repo
   const BodyBand band = bodyBand(w, line, n, news.rest);
   if (band.top >= kNewsSeenBottom) {
     r.atValue(Severity::warning, "news-below-scroll", line, static_cast<int>(news.cut),
-              "the text starts at y " + numberText(band.top) + ", and the screen never shows "
-              "more than y 0 to " + numberText(kNewsSeenBottom) + ": it is never seen");
+              formatMessage(tr("the text starts at y {1}, and the screen never shows more "
+                               "than y 0 to {2}: it is never seen"),
+                            {numberText(band.top), numberText(kNewsSeenBottom)}));
     return;
   }
   checkBand(w, band, r);

@@ -1,6 +1,7 @@
 #include "check/preview_page.h"
 
 #include "platform/safe_text.h"
+#include "platform/translate.h"
 
 namespace tc {
 
@@ -42,8 +43,10 @@ std::string unshownPictures(const std::vector<PictureNotShown>& pictures,
             htmlSafe(p.link) + "</a></td><td>" + htmlSafe(p.reason) + "</td></tr>\n";
   }
   if (rows.empty()) return "";
-  return "<table class=\"unshown\">\n<tr><th colspan=\"3\">Im\u00E1genes que no se ven</th></tr>\n"
-         "<tr><th>Clave</th><th>Enlace</th><th>Motivo</th></tr>\n" + rows + "</table>\n";
+  return "<table class=\"unshown\">\n<tr><th colspan=\"3\">" +
+         htmlSafe(tr("Pictures that will not show")) + "</th></tr>\n<tr><th>" +
+         htmlSafe(tr("Key")) + "</th><th>" + htmlSafe(tr("Link")) + "</th><th>" +
+         htmlSafe(tr("Reason")) + "</th></tr>\n" + rows + "</table>\n";
 }
 
 /// Follows a preview made again: opened as index.html#vigilar, the page loads itself anew.
@@ -56,10 +59,13 @@ constexpr const char* kReload =
 std::string previewPage(const std::vector<PreviewScreen>& screens,
                         const std::vector<Diagnostic>& diagnostics,
                         const std::vector<PictureNotShown>& unshown, const std::string& feed) {
-  std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n" +
-                     std::string(kReload) + "<title>Tarvik Clima: vista previa</title>\n<style>" +
-                     std::string(kStyle) + "</style>\n</head>\n<body>\n" +
-                     "<h1>Tarvik Clima: vista previa de " + htmlSafe(feed) + "</h1>\n" +
+  // The page's language is the messages': the catalogue translates "en" into its own code.
+  std::string page = "<!DOCTYPE html>\n<html lang=\"" + htmlSafe(tr("en")) +
+                     "\">\n<head>\n<meta charset=\"utf-8\">\n" + std::string(kReload) +
+                     "<title>" + htmlSafe(tr("Tarvik Clima: preview")) + "</title>\n<style>" +
+                     std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>" +
+                     htmlSafe(formatMessage(tr("Tarvik Clima: preview of {1}"), {feed})) +
+                     "</h1>\n" +
                      unshownPictures(unshown, "") + items(diagnostics, "", feed) +
                      "<div class=\"screens\">\n";
   for (const PreviewScreen& s : screens) {

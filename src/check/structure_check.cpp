@@ -8,6 +8,7 @@
 #include <set>
 
 #include "check/feed_facts.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -99,21 +100,22 @@ std::string unreadKey(const Known& known, const IniLine& line) {
   if (!f.digits.empty()) {
     const std::vector<int> numbers = known.members(line.section, f.family);
     if (!numbers.empty()) {
-      const std::string range = f.family + std::to_string(numbers.front()) + " to " + f.family +
-                                std::to_string(numbers.back());
+      const std::string first = f.family + std::to_string(numbers.front());
+      const std::string last = f.family + std::to_string(numbers.back());
       if (f.digits.size() > 1 && f.digits[0] == '0') {
         const std::string plain = f.family + std::to_string(std::stoi(f.digits));
         if (here.count(plain))
-          return "never read: key numbers have no leading zeros (the app reads " + plain + ")";
+          return formatMessage(
+              tr("never read: key numbers have no leading zeros (the app reads {1})"), {plain});
       }
-      return "never read: [" + line.section + "] holds " + range;
+      return formatMessage(tr("never read: [{1}] holds {2} to {3}"), {line.section, first, last});
     }
   }
   if (const std::string elsewhere = sectionsReading(known, line.key); !elsewhere.empty())
-    return "never read here: the app reads " + line.key + " from " + elsewhere;
+    return formatMessage(tr("never read here: the app reads {1} from {2}"), {line.key, elsewhere});
   const std::string suggestion = nearest(line.key, here);
-  return "unknown key, never read" +
-         (suggestion.empty() ? std::string() : " (did you mean " + suggestion + "?)");
+  if (suggestion.empty()) return tr("unknown key, never read");
+  return formatMessage(tr("unknown key, never read (did you mean {1}?)"), {suggestion});
 }
 
 std::set<std::string> sectionNames(const Known& known) {
@@ -126,15 +128,16 @@ std::set<std::string> sectionNames(const Known& known) {
 void checkNumber(const FeedFacts& f, const IniLine& line, Report& r) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   if (!std::isnan(f.ini.number(line.section, line.key, nan))) return;
-  std::string message = "empty value: it reads as 0";
+  std::string message = tr("empty value: it reads as 0");
   if (line.value.find_first_not_of(" \t") != std::string::npos) {
-    message = quoted(line.value) + " is no number the app reads: it reads as 0";
+    message = formatMessage(tr("{1} is no number the app reads: it reads as 0"),
+                            {quoted(line.value)});
     std::string dotted = line.value;
     std::replace(dotted.begin(), dotted.end(), ',', '.');
     IniReader probe;
     probe.load("[S]\nk=" + dotted);
     if (dotted != line.value && !std::isnan(probe.number("S", "k", nan)))
-      message += " (a decimal is written with a point: " + dotted + ")";
+      message += formatMessage(tr(" (a decimal is written with a point: {1})"), {dotted});
   }
   r.atValue(Severity::warning, "not-a-number", line, 0, message);
 }
@@ -142,14 +145,15 @@ void checkNumber(const FeedFacts& f, const IniLine& line, Report& r) {
 void checkKeyLine(const FeedFacts& f, const Known& known, const IniLine& line, Report& r) {
   if (!line.inSection) {
     r.at(Severity::warning, "key-outside-section", line, line.keyColumn,
-         "key " + line.key + " before any section: the app ignores it");
+         formatMessage(tr("key {1} before any section: the app ignores it"), {line.key}));
     return;
   }
   if (!known.keys.count(line.section)) return;  // the section is reported once
   if (!line.kept) {
     r.at(Severity::warning, "repeated-key", line, line.keyColumn,
-         "repeated key: the app keeps the value on line " +
-             std::to_string(f.keptLine(line.section, line.key)) + " and ignores this one");
+         formatMessage(tr("repeated key: the app keeps the value on line {1} and ignores this "
+                          "one"),
+                       {std::to_string(f.keptLine(line.section, line.key))}));
     return;
   }
   if (!f.read(line.section, line.key)) {
@@ -163,16 +167,19 @@ void checkKeyLine(const FeedFacts& f, const Known& known, const IniLine& line, R
 /// the feed lacks, since all that the section fills is then lost.
 void checkSection(const FeedFacts& f, const Known& known, const IniLine& line, Report& r) {
   const std::string suggestion = nearest(line.section, sectionNames(known));
-  std::string message = "unknown section [" + line.section + "]: the app reads nothing in it";
   if (suggestion.empty()) {
-    r.at(Severity::warning, "unknown-section", line, 1, message);
+    r.at(Severity::warning, "unknown-section", line, 1,
+         formatMessage(tr("unknown section [{1}]: the app reads nothing in it"), {line.section}));
   } else if (f.hasSection(suggestion)) {
     r.at(Severity::warning, "unknown-section", line, 1,
-         message + " (did you mean [" + suggestion + "]?)");
+         formatMessage(tr("unknown section [{1}]: the app reads nothing in it (did you mean "
+                          "[{2}]?)"),
+                       {line.section, suggestion}));
   } else {
     r.at(Severity::error, "unknown-section", line, 1,
-         message + ", and the feed has no [" + suggestion + "]: all that [" + suggestion +
-             "] fills is lost (did you mean [" + suggestion + "]?)");
+         formatMessage(tr("unknown section [{1}]: the app reads nothing in it, and the feed has "
+                          "no [{2}]: all that [{2}] fills is lost (did you mean [{2}]?)"),
+                       {line.section, suggestion}));
   }
 }
 
@@ -195,8 +202,9 @@ void checkEncoding(const IniLine& line, Report& r) {
   if (valid == line.raw.size()) return;
   const size_t column = 1 + utf8::count(std::string_view(line.raw).substr(0, valid));
   r.at(Severity::warning, "encoding", line, static_cast<int>(column),
-       "not UTF-8: the app reads the bytes that are not UTF-8 as Windows-1252, and the line "
-       "as " + quoted(line.text));
+       formatMessage(tr("not UTF-8: the app reads the bytes that are not UTF-8 as "
+                        "Windows-1252, and the line as {1}"),
+                     {quoted(line.text)}));
 }
 
 }  // namespace
@@ -225,8 +233,8 @@ void checkLines(const FeedFacts& f, Report& r) {
       case IniLine::Kind::key: checkKeyLine(f, known, line, r); break;
       case IniLine::Kind::other:
         r.at(Severity::warning, "stray-line", line, 1,
-             "neither a section, a key nor a comment (comments start with \";\"): the app "
-             "ignores the line");
+             tr("neither a section, a key nor a comment (comments start with \";\"): the app "
+                "ignores the line"));
         break;
       default: break;
     }
@@ -235,15 +243,19 @@ void checkLines(const FeedFacts& f, Report& r) {
     IniLine at;
     at.number = latin1Line;
     r.at(Severity::warning, "encoding", at, latin1Column,
-         "the file is Latin-1 (or Windows-1252), not UTF-8: the app reads its " +
-             std::to_string(latin1Lines) + (latin1Lines == 1 ? " line" : " lines") +
-             " with accents as Windows-1252 and shows them as meant; saved as UTF-8 it reads "
-             "the same everywhere");
+         formatMessage(latin1Lines == 1
+                           ? tr("the file is Latin-1 (or Windows-1252), not UTF-8: the app reads "
+                                "its {1} line with accents as Windows-1252 and shows them as "
+                                "meant; saved as UTF-8 it reads the same everywhere")
+                           : tr("the file is Latin-1 (or Windows-1252), not UTF-8: the app reads "
+                                "its {1} lines with accents as Windows-1252 and shows them as "
+                                "meant; saved as UTF-8 it reads the same everywhere"),
+                       {std::to_string(latin1Lines)}));
   }
   if (!anySection)
     r.atFile(Severity::error, "no-section",
-             "no section that the app reads: every text of the feed is empty and every number "
-             "0");
+             tr("no section that the app reads: every text of the feed is empty and every "
+                "number 0"));
 }
 
 }  // namespace tc

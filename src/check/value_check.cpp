@@ -11,6 +11,7 @@
 #include "platform/budgets.h"
 #include "platform/link.h"
 #include "platform/picture_link.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace tc {
@@ -33,23 +34,26 @@ void checkSwitches(const FeedFacts& f, Report& r) {
   const ContentModel& m = f.model;
   if (const IniLine* l = f.kept("SYS", "controlbaners"); l && m.control != 0 && m.control != 1)
     r.atValue(Severity::warning, "switch-selects-nothing", *l, 0,
-              numberText(m.control) + " selects nothing: only 1 puts the picture of link1 on "
-              "the banners (and that of link2 on the bottom bar); any other value keeps the "
-              "app's own");
+              formatMessage(tr("{1} selects nothing: only 1 puts the picture of link1 on the "
+                               "banners (and that of link2 on the bottom bar); any other value "
+                               "keeps the app's own"),
+                            {numberText(m.control)}));
   if (const IniLine* l = f.kept("PUB", "publicidad");
       l && m.active != 0 && !(whole(m.active) && m.active >= 1 && m.active <= 6))
     r.atValue(Severity::warning, "switch-selects-nothing", *l, 0,
-              numberText(m.active) + " selects nothing: 1 to 5 show that advert, 6 rotates "
-              "through the five; any other value keeps the app's own banner");
+              formatMessage(tr("{1} selects nothing: 1 to 5 show that advert, 6 rotates "
+                               "through the five; any other value keeps the app's own banner"),
+                            {numberText(m.active)}));
   if (const IniLine* l = f.kept("P", "despliega")) {
     const int shown = townsToShow(m.despliega);
     if (m.despliega > ContentModel::kTowns)
       r.atValue(Severity::warning, "town-count", *l, 0,
-                numberText(m.despliega) + " is above 20: the app has 20 towns and shows them");
+                formatMessage(tr("{1} is above 20: the app has 20 towns and shows them"),
+                              {numberText(m.despliega)}));
     else if (m.despliega < 0 || !whole(m.despliega))
       r.atValue(Severity::warning, "town-count", *l, 0,
-                numberText(m.despliega) + " is not a whole number of towns: the app shows " +
-                    std::to_string(shown));
+                formatMessage(tr("{1} is not a whole number of towns: the app shows {2}"),
+                              {numberText(m.despliega), std::to_string(shown)}));
   }
 }
 
@@ -60,11 +64,12 @@ void checkUv(const FeedFacts& f, Report& r) {
   for (const auto& [name, value] : values) {
     const IniLine* l = f.kept("P", name);
     if (!l || uvBand(value)) continue;
-    std::string message = "UV value " + numberText(value) +
-                          " falls in no band (whole values 0 to 10, or above 10): no UV "
-                          "picture is drawn for it";
+    std::string message = formatMessage(tr("UV value {1} falls in no band (whole values 0 to "
+                                           "10, or above 10): no UV picture is drawn for it"),
+                                        {numberText(value)});
     if (std::string_view(name) == "solmaforo")
-      message += ", and every town's UV text ends in \"FPS: " + std::string(kNoBandLabel) + "\"";
+      message += formatMessage(tr(", and every town's UV text ends in \"FPS: {1}\""),
+                               {kNoBandLabel});
     r.atValue(Severity::warning, "uv-band", *l, 0, message);
   }
 }
@@ -75,12 +80,13 @@ std::string skyHint(const std::string& code) {
   const std::string bare = first == std::string::npos
                                ? std::string()
                                : code.substr(first, code.find_last_not_of(" \t") - first + 1);
-  if (bare != code && findSkyCode(bare)) return " (without the blanks: \"" + bare + "\")";
+  if (bare != code && findSkyCode(bare))
+    return formatMessage(tr(" (without the blanks: \"{1}\")"), {bare});
   if (bare.size() == 1 && findSkyCode(std::string(1, char(std::tolower(bare[0])))))
-    return " (codes are lower case)";
+    return tr(" (codes are lower case)");
   const size_t digits = bare.find_first_not_of('0');
   if (digits != std::string::npos && digits > 0 && findSkyCode(bare.substr(digits)))
-    return " (without the leading zero: \"" + bare.substr(digits) + "\")";
+    return formatMessage(tr(" (without the leading zero: \"{1}\")"), {bare.substr(digits)});
   return "";
 }
 
@@ -107,9 +113,9 @@ void checkTemperatureUnits(const FeedFacts& f, Report& r) {
     const std::string number = l->value.substr(0, l->value.find_last_not_of(" \t", at - 1) + 1);
     r.atValue(Severity::warning, "temperature-unit", *l,
               static_cast<int>(utf8::count(std::string_view(l->value).substr(0, at))),
-              "the app adds \" \u00B0C\" itself: the town shows " +
-                  quoted(f.model.townTemperature(k)) + " (write " + key("t", k) + "=" + number +
-                  ")");
+              formatMessage(tr("the app adds \" °C\" itself: the town shows {1} (write "
+                               "{2}={3})"),
+                            {quoted(f.model.townTemperature(k)), key("t", k), number}));
   }
 }
 
@@ -125,37 +131,43 @@ const IniLine* townBlock(const FeedFacts& f, int k) {
 /// A town that the app shows, checked for a name, a temperature and a sky code.
 void checkShownTown(const FeedFacts& f, int k, const IniLine& block, Report& r) {
   const ContentModel& m = f.model;
-  const std::string town = m.townName(k).empty() ? "town " + std::to_string(k) : m.townName(k);
+  const std::string town = m.townName(k).empty()
+                               ? formatMessage(tr("town {1}"), {std::to_string(k)})
+                               : m.townName(k);
   const auto missing = [&](const char* family, const std::string& what) {
     const IniLine* l = f.kept("P", key(family, k));
     if (l && l->value.find_first_not_of(" \t") != std::string::npos) return;
     const std::string name = key(family, k);
     r.at(Severity::warning, "town-incomplete", l ? *l : block,
          l ? l->valueColumn : block.keyColumn,
-         (l ? "empty " + name : "no " + name) + ": " + what);
+         formatMessage(l ? tr("empty {1}: {2}") : tr("no {1}: {2}"), {name, what}));
   };
-  missing("cd", "the ticker and the forecast show town " + std::to_string(k) + " without a name");
-  missing("t", town + " shows the temperature \" \u00B0C\", without a number");
+  missing("cd", formatMessage(tr("the ticker and the forecast show town {1} without a name"),
+                              {std::to_string(k)}));
+  missing("t", formatMessage(tr("{1} shows the temperature \" °C\", without a number"),
+                             {town}));
   const std::string& code = m.townSky(k);
   if (const IniLine* l = f.kept("P", key("cielo", k)); l && !findSkyCode(code))
     r.atValue(Severity::warning, "sky-code", *l, 0,
-              "sky code " + quoted(code) + " has no row: no sky text and no icon for " + town +
+              formatMessage(tr("sky code {1} has no row: no sky text and no icon for {2}"),
+                            {quoted(code), town}) +
                   skyHint(code));
   else if (!l)
     r.at(Severity::warning, "sky-code", block, block.keyColumn,
-         "no cielo" + std::to_string(k) + ": no sky text and no icon for " + town);
+         formatMessage(tr("no cielo{1}: no sky text and no icon for {2}"),
+                       {std::to_string(k), town}));
 }
 
 /// Towns from..to that despliega shows and the feed holds nothing of.
 void missingTowns(const FeedFacts& f, int from, int to, const IniLine& despliega, Report& r) {
-  const std::string towns = from == to
-                                ? "town " + std::to_string(from)
-                                : "towns " + std::to_string(from) + " to " + std::to_string(to);
+  const char* pattern =
+      from == to ? tr("despliega is {1}, but [P] holds nothing of town {2} (no cd{2}, t{2} or "
+                      "cielo{2}): the forecast shows an empty town with \" °C\"")
+                 : tr("despliega is {1}, but [P] holds nothing of towns {2} to {3} (no cd{2}, "
+                      "t{2} or cielo{2}): the forecast shows empty towns with \" °C\"");
   r.atValue(Severity::warning, "town-missing", despliega, 0,
-            "despliega is " + numberText(f.model.despliega) + ", but [P] holds nothing of " +
-                towns + " (no cd" + std::to_string(from) + ", t" + std::to_string(from) +
-                " or cielo" + std::to_string(from) + "): the forecast shows " +
-                (from == to ? "an empty town" : "empty towns") + " with \" \u00B0C\"");
+            formatMessage(pattern, {numberText(f.model.despliega), std::to_string(from),
+                                    std::to_string(to)}));
 }
 
 /// The region's name, which the forecast's header shows above the towns.
@@ -163,8 +175,10 @@ void checkRegion(const FeedFacts& f, const IniLine& despliega, Report& r) {
   const IniLine* estado = f.kept("SYS", "estado");
   if (estado && estado->value.find_first_not_of(" \t") != std::string::npos) return;
   r.atValue(Severity::warning, "region-name", estado ? *estado : despliega, 0,
-            std::string(estado ? "empty estado" : "no estado in [SYS]") +
-                ": the forecast and every content screen show no region name");
+            estado ? tr("empty estado: the forecast and every content screen show no region "
+                        "name")
+                   : tr("no estado in [SYS]: the forecast and every content screen show no "
+                        "region name"));
 }
 
 void checkTowns(const FeedFacts& f, Report& r) {
@@ -191,11 +205,11 @@ void checkTowns(const FeedFacts& f, Report& r) {
     if (!l) continue;
     if (despliega)
       r.atValue(Severity::note, "towns-not-shown", *l, 0,
-                "despliega is " + numberText(m.despliega) + ": towns " + std::to_string(k) +
-                    " to 20 are not shown");
+                formatMessage(tr("despliega is {1}: towns {2} to 20 are not shown"),
+                              {numberText(m.despliega), std::to_string(k)}));
     else
       r.atValue(Severity::error, "no-despliega", *l, 0,
-                "no despliega in [P]: the ticker and the forecast show no town");
+                tr("no despliega in [P]: the ticker and the forecast show no town"));
     break;
   }
 }
@@ -208,15 +222,15 @@ bool hasControls(const std::string& link) {
 
 /// Why the picture loader refuses a link, in the publisher's words.
 std::string pictureRefusal(const std::string& link) {
-  if (hasControls(link)) return "it holds control characters";
-  return "only http and https links are loaded";
+  if (hasControls(link)) return tr("it holds control characters");
+  return tr("only http and https links are loaded");
 }
 
 /// Why the browser is not handed a social link.
 std::string socialRefusal(const std::string& link) {
-  if (hasControls(link)) return "it holds control characters";
-  if (link.size() > kMaxLinkBytes) return "it is longer than 2 KiB";
-  return "only http and https links with a host are opened";
+  if (hasControls(link)) return tr("it holds control characters");
+  if (link.size() > kMaxLinkBytes) return tr("it is longer than 2 KiB");
+  return tr("only http and https links with a host are opened");
 }
 
 void checkPictureLink(const FeedFacts& f, const std::string& section, const std::string& name,
@@ -225,7 +239,8 @@ void checkPictureLink(const FeedFacts& f, const std::string& section, const std:
   if (!l || l->value.empty() || loaderTakesLink(l->value)) return;
   r.atValue(
       Severity::error, "picture-link", *l, 0,
-      "the app cannot load the picture " + quoted(l->value) + ": " + pictureRefusal(l->value));
+      formatMessage(tr("the app cannot load the picture {1}: {2}"),
+                    {quoted(l->value), pictureRefusal(l->value)}));
 }
 
 void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
@@ -244,20 +259,24 @@ void checkSlots(const FeedFacts& f, const ImageSection& section, Report& r) {
     }
     if (caption && !caption->value.empty() && slot.link.empty())
       r.atValue(Severity::warning, "caption-without-picture", *caption, 0,
-                "caption without a link: the screen shows it over no picture");
+                tr("caption without a link: the screen shows it over no picture"));
     if (!slot.link.empty() && slot.strech <= 0) {
       const IniLine* scale = f.kept(name, key("strech", s));
       r.atValue(Severity::warning, "picture-scale", scale ? *scale : *link, 0,
-                (scale ? "scale " + numberText(slot.strech) : "no strech" + std::to_string(s)) +
-                    ": the picture is drawn at no size and takes no room");
+                scale ? formatMessage(tr("scale {1}: the picture is drawn at no size and takes "
+                                         "no room"),
+                                      {numberText(slot.strech)})
+                      : formatMessage(tr("no strech{1}: the picture is drawn at no size and "
+                                         "takes no room"),
+                                      {std::to_string(s)}));
     }
   }
   if (unshownCaption)
     r.atValue(Severity::note, "caption-shown-nowhere", *unshownCaption, 0,
-              shown == 0
-                  ? "the captions of [" + name + "] are shown nowhere"
-                  : "only cabecera1 of [" + name +
-                        "] is shown; the other captions are shown nowhere");
+              formatMessage(shown == 0 ? tr("the captions of [{1}] are shown nowhere")
+                                       : tr("only cabecera1 of [{1}] is shown; the other "
+                                            "captions are shown nowhere"),
+                            {name}));
 }
 
 void checkLinks(const FeedFacts& f, Report& r) {
@@ -267,12 +286,13 @@ void checkLinks(const FeedFacts& f, Report& r) {
     const IniLine* l = f.kept("SYS", key("social", i));
     if (l && !l->value.empty() && !safeBrowserLink(l->value))
       r.atValue(Severity::error, "social-link", *l, 0,
-                "the bottom bar cannot open " + quoted(l->value) + ": " + socialRefusal(l->value));
+                formatMessage(tr("the bottom bar cannot open {1}: {2}"),
+                              {quoted(l->value), socialRefusal(l->value)}));
   }
   for (const ImageSection& section : kImageSections) checkSlots(f, section, r);
   if (const IniLine* l = f.kept("AVISOS", "boletin"); l && !l->value.empty())
     r.atValue(Severity::note, "caption-shown-nowhere", *l, 0,
-              "the bulletin is stored and shown nowhere");
+              tr("the bulletin is stored and shown nowhere"));
 }
 
 }  // namespace

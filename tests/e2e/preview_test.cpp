@@ -78,7 +78,7 @@ TEST(Preview, DemoWritesEveryScreenStepAndAPageABrowserShows) {
   EXPECT_NE(page.find("tarvikclimaapp3.ini:248:4: note: [NOTICIA] l5: hidden"), std::string::npos)
       << "the news screen's own diagnostics beside it";
   EXPECT_EQ(page.find("warning:"), std::string::npos) << "the demo has no warning";
-  EXPECT_EQ(page.find("Im\u00E1genes que no se ven"), std::string::npos) << "every demo picture shows";
+  EXPECT_EQ(page.find("class=\"unshown\""), std::string::npos) << "every demo picture shows";
   EXPECT_TRUE(std::filesystem::exists(dir / "tarvikclimaapp3.ini")) << "the feed previewed";
   EXPECT_FALSE(std::regex_search(page, std::regex("\\.preview-"))) << "no temporary file is left";
   for (const auto& entry : std::filesystem::directory_iterator(dir))

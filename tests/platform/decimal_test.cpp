@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "support/spanish_locale.h"
+
 namespace tc {
 namespace {
 
@@ -71,10 +73,14 @@ TEST(Decimal, FixedDecimalsAsPrintf) {
 }
 
 TEST(Decimal, TheLocaleChangesNothing) {
-  // A locale that writes "1,5": installed on few machines, so the test runs where it is.
+  // A locale that writes "1,5": an installed one, else the tests' own Spanish one.
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    const std::optional<std::string> made = test::spanishLocaleFolder();
+    if (made) setenv("LOCPATH", made->c_str(), 1);
+    if (!made || !std::setlocale(LC_NUMERIC, test::kSpanishLocale))
+      GTEST_SKIP() << "no locale with a decimal comma is installed or can be made";
+  }
   const std::string shortest = decimal::shortest(12.25), fixed = decimal::fixed(11.5, 2);
   const std::optional<double> read = decimal::parse("11.50");
   std::setlocale(LC_NUMERIC, before.c_str());
