@@ -521,8 +521,10 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
                                                              : SDL_BLENDMODE_BLEND);
   const CopyAxis across{k * fw, fw, x, std::fabs(op.w), op.w < 0};
   const CopyAxis down{0, th, y, std::fabs(op.h), op.h < 0};
+  // Cut to the display, not to a tile: a picture cut at a tile's edge leaves the row of
+  // pixels there to the rounding of each piece's size.
   for (const CopyAxis& h : axisPieces(across, kLogicalWidth))
-    for (const CopyAxis& v : axisPieces(down, areaHeight_))
+    for (const CopyAxis& v : axisPieces(down, kLogicalHeight))
       copy({tex, SDL_Rect{h.first, v.first, h.count, v.count},
             SDL_FRect{static_cast<float>(h.pos), static_cast<float>(v.pos),
                       static_cast<float>(h.len), static_cast<float>(v.len)},
