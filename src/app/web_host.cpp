@@ -95,7 +95,7 @@ void showEnd(Page& p) {
 }
 
 /// Tells the page (web/shell.js) of a frame that ran: its number and the screens entered,
-/// for the browser's history; and whether a dialog holds the frames.
+/// for the browser's history, and its view top; and whether a dialog holds the frames.
 void tellPage(Page& p) {
   EM_ASM({ window.tarvikDialog = $0 != 0; }, p.app->dialogOpen());
   const FrameRecord& rec = p.session->shown();
@@ -104,6 +104,7 @@ void tellPage(Page& p) {
   for (const AppEvent& e : rec.events)
     if (e.kind == AppEvent::Kind::screen)
       EM_ASM({ tarvikShell.screen(UTF8ToString($0)); }, e.text.c_str());
+  EM_ASM({ window.tarvikViewTop = $0; }, rec.viewTop);
   EM_ASM({ window.tarvikFrame = $0; }, static_cast<double>(rec.number));
 }
 
