@@ -34,13 +34,14 @@ class AnyArt : public tc::Art {
   tc::ImagePtr image(const std::string& name) const override {
     return std::make_shared<Picture>(name);
   }
+  bool has(const std::string&) const override { return true; }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FixedMetrics metrics;
-  static const AnyArt art;
+  static const tc::MarkupArt art = tc::markupArt(AnyArt());
   static tc::ImageBank bank = [] {
     tc::ImageBank b;
     for (const char* name : {"s1", "n1", "n5", "c2", "p3", "t1", "d4", "i5"})

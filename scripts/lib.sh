@@ -109,13 +109,15 @@ ASAN_BUILD="${TC_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 FUZZ_SECONDS_CI=20  # each fuzz target's time in CI
 
 # Leaks of the system libraries that the app cannot free: fontconfig's and the video and
-# sound drivers' caches live until the process ends.
+# sound drivers' caches live until the process ends, and so does the C library's record of
+# the locale's name that setlocale() makes when the messages' language is chosen.
 LSAN_SUPPRESSIONS="leak:libfontconfig.so
 leak:libSDL2-2.0.so
 leak:libdbus-1.so
 leak:libX11.so
 leak:libEGL
-leak:libGLX"
+leak:libGLX
+leak:__argz_add_sep"
 
 # Builds the whole suite with the address and undefined-behaviour sanitizers (same compiler)
 # into $ASAN_BUILD and runs it, leak detection on; the children the tests start inherit it.
