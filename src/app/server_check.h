@@ -26,7 +26,8 @@ std::map<std::string, std::string> refusedPictures(const std::vector<FeedPicture
 
 /// tarvik-clima --check --server URL: fetches the published feed as the app does and checks
 /// it, then fetches every picture link of it once, all at once, with the app's own picture
-/// fetch, decoders and limits, and adds an error for each link that shows no picture. Writes the
+/// fetch, decoders and limits, and adds an error for each link that shows no picture, and a note
+/// for each host of another origin whose pictures the web page may not read. Writes the
 /// diagnostics to `out` under the feed's URL, as `output` says; returns 0 without an error
 /// (with werror, also without a warning), 1 otherwise or when the feed cannot be fetched (the
 /// reason reported on standard error).

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,6 +53,17 @@ std::optional<WebUrl> parseWebUrl(const std::string& text) {
   w.hasFragment = hasPart(url.get(), CURLUPART_FRAGMENT);
   if (w.host.empty() || (!port.empty() && w.port == 0)) return std::nullopt;
   return w;
+}
+
+std::string originOf(const WebUrl& url) {
+  const int standard = url.https() ? 443 : 80;
+  const bool ipv6 = url.host.find(':') != std::string::npos;
+  std::string host = url.host;
+  std::ranges::transform(host, host.begin(),
+                         [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+  std::string out = url.scheme + "://" + (ipv6 ? "[" + host + "]" : host);
+  if (url.port != 0 && url.port != standard) out += ":" + std::to_string(url.port);
+  return out;
 }
 
 bool isServerUrl(const std::string& text) {

@@ -22,6 +22,10 @@ struct WebUrl {
 /// a port outside 1 to 65535, blanks or control characters).
 std::optional<WebUrl> parseWebUrl(const std::string& text);
 
+/// The origin of `url` as a browser writes it: scheme, host in lower case and a port other
+/// than the scheme's own ("http://127.0.0.1:8080", "https://example.org").
+std::string originOf(const WebUrl& url);
+
 /// Whether `text` can be the publisher's server (--server, the settings file): an http or https
 /// URL with a host and at most a port and a path, since the feed's path goes after it, and a
 /// user name would show in every line about a request.

@@ -58,6 +58,49 @@ TEST(ServerCheck, PictureLinksThatShowNoPicture) {
   }
 }
 
+// The web page reads a picture of another origin only when its host allows the feed's origin.
+TEST(ServerCheck, NoteForEachPictureHostThatTheWebPageCannotRead) {
+  test::TempDir root, pictures;
+  pictures.write("img/ok.png", test::encodePng(20, 10, test::halves(20)));
+  root.write("img/ok.png", test::encodePng(20, 10, test::halves(20)));
+  test::FeedServer server(root.path());
+  const std::string origin = server.url("");
+  test::FeedServer none(pictures.path()), any(pictures.path(), {"*=cors:*"}),
+      same(pictures.path(), {"*=cors:" + origin}),
+      other(pictures.path(), {"*=cors:http://127.0.0.1:1"});
+  root.write("tarvikclima/tarvikclimaapp3.ini",
+             "[SYS]\n"
+             "link1={{BASE}}/img/ok.png\n"
+             "[SAT]\n"
+             "link1=" + none.url("/img/missing.png") + "\n"
+             "strech1=100\n"
+             "link2=" + none.url("/img/ok.png") + "\n"
+             "strech2=100\n"
+             "link3=" + any.url("/img/ok.png") + "\n"
+             "strech3=100\n"
+             "link4=" + same.url("/img/ok.png") + "\n"
+             "strech4=100\n"
+             "link5=" + other.url("/img/ok.png") + "\n"
+             "strech5=100\n"
+             "[TOR]\n"
+             "link1=" + none.url("/img/ok.png?otra") + "\n"
+             "strech1=100\n");
+  std::ostringstream out;
+  EXPECT_EQ(checkServer(server.url(""), {}, out), 1);
+  const std::string feed = server.url("/tarvikclima/tarvikclimaapp3.ini") + ":";
+  const auto note = [&](const std::string& at, const std::string& key, const test::FeedServer& host) {
+    return feed + at + ": note: " + key + ": the pictures from " + host.url("") +
+           " show in the desktop app but not in the web page: that server sends no "
+           "Access-Control-Allow-Origin for " + origin + " [picture-host-no-cors]";
+  };
+  // The link that shows no picture anywhere has its error, and the note goes to the next.
+  const std::vector<std::string> got = lines(out.str());
+  ASSERT_EQ(got.size(), 3u) << out.str();
+  EXPECT_TRUE(got[0].starts_with(feed + "4:7: error: [SAT] link1: ")) << got[0];
+  EXPECT_EQ(got[1], note("6:7", "[SAT] link2", none));
+  EXPECT_EQ(got[2], note("12:7", "[SAT] link5", other));
+}
+
 TEST(ServerCheck, PublishedDemoHasNoErrorAndAFeedThatCannotBeFetchedIsOne) {
   test::FeedServer demo(std::filesystem::path(TC_SOURCE_DIR) / "demo");
   CheckOutput werror;

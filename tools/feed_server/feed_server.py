@@ -22,6 +22,8 @@ Faults for tests, each for one request path or for "*" (every path), repeatable:
   --fault PATH=gzip            send the body gzip-compressed (Content-Encoding: gzip), as it is
                                compressed, ended by closing the connection; with
                                size:N a gzip bomb, N bytes that compress to a few kilobytes
+  --fault PATH=cors:ORIGIN     send Access-Control-Allow-Origin: ORIGIN (an origin or "*"),
+                               as a host of pictures for the web page must
 """
 
 import argparse
@@ -37,7 +39,7 @@ import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 CHUNK = 64 * 1024
-KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle", "gzip")
+KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle", "gzip", "cors")
 INTEGER_KINDS = ("delay", "cut", "status", "size", "stall", "trickle")
 stopping = threading.Event()
 
@@ -55,8 +57,8 @@ def parse_fault(text):
             raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} takes a number")
         if arg < 0:
             raise argparse.ArgumentTypeError(f"bad fault {text!r}: negative number")
-    elif kind == "redirect" and not arg:
-        raise argparse.ArgumentTypeError(f"bad fault {text!r}: redirect needs a URL")
+    elif kind in ("redirect", "cors") and not arg:
+        raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs an argument")
     elif kind not in ("stall", "gzip") and not arg:
         raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs a number")
     return path, kind, arg
@@ -133,6 +135,8 @@ class Handler(BaseHTTPRequestHandler):
             length = None
         self.send_response(code)
         self.send_header("Content-Type", kind)
+        if "cors" in faults:
+            self.send_header("Access-Control-Allow-Origin", faults["cors"])
         if "gzip" in faults:
             self.send_header("Content-Encoding", "gzip")
             self.send_header("Connection", "close")

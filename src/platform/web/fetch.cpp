@@ -18,16 +18,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned long long kLowSpeedBytesPerSecond = 1024;
 constexpr auto kLowSpeedTime = std::chrono::seconds(5);
 
-/// The origin of `url` as the browser writes it: scheme, host and a port other than the
-/// scheme's own.
-std::string originOf(const WebUrl& url) {
-  const int standard = url.https() ? 443 : 80;
-  const bool ipv6 = url.host.find(':') != std::string::npos;
-  std::string out = url.scheme + "://" + (ipv6 ? "[" + url.host + "]" : url.host);
-  if (url.port != 0 && url.port != standard) out += ":" + std::to_string(url.port);
-  return out;
-}
-
 /// Why the browser gave no reply: it tells the page nothing more than that, so another
 /// origin's missing permission is named as the likely cause.
 std::string noReplyReason(const std::string& url) {
