@@ -1,10 +1,8 @@
 #pragma once
-#include <deque>
-#include <future>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ended_replies.h"
 #include "platform/services.h"
 #include "platform/web/fetch.h"
 
@@ -24,15 +22,11 @@ class WebHttpClient : public HttpClient {
   void finishAll() override;
 
  private:
-  struct Ended {
-    HttpReply reply;
-    std::future<std::shared_ptr<void>> prepared;  ///< valid while a preparer runs
-  };
   void ended(RequestId id, const std::string& url, BodyPreparer prepare, FetchResult result);
 
   WebFetcher fetcher_;
   RequestId nextId_ = 1;
-  std::deque<std::unique_ptr<Ended>> ended_;
+  EndedReplies ended_;
 };
 
 }  // namespace tc
