@@ -59,8 +59,9 @@ std::string originOf(const WebUrl& url) {
   const int standard = url.https() ? 443 : 80;
   const bool ipv6 = url.host.find(':') != std::string::npos;
   std::string host = url.host;
-  std::ranges::transform(host, host.begin(),
-                         [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+  // std::transform, not its ranges form, which the page's C++ library lacks.
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
   std::string out = url.scheme + "://" + (ipv6 ? "[" + host + "]" : host);
   if (url.port != 0 && url.port != standard) out += ":" + std::to_string(url.port);
   return out;
