@@ -209,9 +209,12 @@ TEST_F(Window, OpensWhereItWasLastClosedWhenThatStillFits) {
   const std::string first = place();
   test::output("xdotool windowsize --sync " + id + " 300 500");
   test::output("xdotool windowmove --sync " + id + " 100 60");
-  std::this_thread::sleep_for(300ms);
-  const std::string moved = place();
-  ASSERT_NE(moved, first);
+  // A busy machine may settle the new size a while after the move.
+  std::string moved;
+  ASSERT_TRUE(test::waitFor([&] {
+    moved = place();
+    return moved.ends_with(" 300x500") && moved != first;
+  }, 10s)) << moved;
   quit();
   const fs::path kept = storage.path() / "config/tarvik-clima/window.ini";
   std::ifstream in(kept);
