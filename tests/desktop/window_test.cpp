@@ -207,14 +207,16 @@ TEST_F(Window, TellsTheWindowManagerItsMinimumSize) {
 
 TEST_F(Window, OpensWhereItWasLastClosedWhenThatStillFits) {
   const std::string first = place();
-  test::output("xdotool windowsize --sync " + id + " 300 500");
-  test::output("xdotool windowmove --sync " + id + " 100 60");
-  // A busy machine may settle the new size a while after the move.
+  // A slow build may still be giving its window its first size and place when the test
+  // moves it, so the move is made again until it holds.
   std::string moved;
   ASSERT_TRUE(test::waitFor([&] {
+    test::output("xdotool windowsize --sync " + id + " 300 500");
+    test::output("xdotool windowmove --sync " + id + " 100 60");
+    std::this_thread::sleep_for(300ms);
     moved = place();
     return moved.ends_with(" 300x500") && moved != first;
-  }, 10s)) << moved;
+  }, 20s)) << moved;
   quit();
   const fs::path kept = storage.path() / "config/tarvik-clima/window.ini";
   std::ifstream in(kept);
