@@ -11,28 +11,8 @@ namespace tc {
 
 namespace {
 
-/// The ANSI colour of a severity's name on a terminal.
-const char* colourOf(Severity s) {
-  switch (s) {
-    case Severity::error: return "\x1B[1;31m";
-    case Severity::warning: return "\x1B[1;35m";
-    case Severity::note: return "\x1B[1;36m";
-  }
-  return "";
-}
-
 void writeText(const CheckedFeed& feed, const CheckOutput& o, std::ostream& out) {
-  for (const Diagnostic& d : feed.diagnostics) {
-    std::string line = formatDiagnostic(feed.file, d);
-    if (o.colour) {
-      // The place in bold, the severity in its colour; the rest as the terminal has it.
-      const std::string severity = std::string(": ") + severityName(d.severity) + ": ";
-      const size_t at = line.find(severity, terminalSafe(feed.file).size());
-      line = "\x1B[1m" + line.substr(0, at) + "\x1B[0m: " + colourOf(d.severity) +
-             severityName(d.severity) + "\x1B[0m: " + line.substr(at + severity.size());
-    }
-    out << line << "\n";
-  }
+  for (const Diagnostic& d : feed.diagnostics) out << formatDiagnostic(feed.file, d, o.colour) << "\n";
 }
 
 std::string jsonField(const char* name, const std::string& value) {

@@ -7,22 +7,33 @@
 
 namespace tc {
 
-const char* severityName(Severity s) {
-  switch (s) {
-    case Severity::note: return "note";
-    case Severity::warning: return "warning";
-    case Severity::error: return "error";
-  }
-  return "";
-}
+namespace {
 
-std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
-  std::string line(file);
-  if (d.line > 0) line += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
-  line += ": " + std::string(severityName(d.severity)) + ": " + d.message;
-  if (!d.rule.empty()) line += " [" + d.rule + "]";
+/// How each severity is written, in the order of `Severity`: its name, and its colour on a
+/// terminal.
+struct SeverityLook {
+  const char* name;
+  const char* colour;
+};
+constexpr SeverityLook kSeverityLooks[] = {
+    {"note", "\x1B[1;36m"}, {"warning", "\x1B[1;35m"}, {"error", "\x1B[1;31m"}};
+
+}  // namespace
+
+const char* severityName(Severity s) { return kSeverityLooks[static_cast<int>(s)].name; }
+
+std::string formatDiagnostic(std::string_view file, const Diagnostic& d, bool colour) {
+  std::string place(file);
+  if (d.line > 0) place += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
+  std::string rest = d.message;
+  if (!d.rule.empty()) rest += " [" + d.rule + "]";
   // Names and codes from the feed stand in messages too: none may move a terminal's cursor.
-  return terminalSafe(line);
+  place = terminalSafe(place);
+  rest = terminalSafe(rest);
+  const SeverityLook& look = kSeverityLooks[static_cast<int>(d.severity)];
+  if (!colour) return place + ": " + look.name + ": " + rest;
+  // The place in bold, the severity in its colour; the rest as the terminal has it.
+  return "\x1B[1m" + place + "\x1B[0m: " + look.colour + look.name + "\x1B[0m: " + rest;
 }
 
 void sortDiagnostics(std::vector<Diagnostic>& diagnostics) {

@@ -23,8 +23,9 @@ struct Diagnostic {
 };
 
 /// "FILE:LINE:COLUMN: warning: message [rule]", the form that editors and CI read, with the
-/// feed's texts in it made safe to print.
-std::string formatDiagnostic(std::string_view file, const Diagnostic& d);
+/// feed's texts in it made safe to print; with `colour`, the place in bold and the severity
+/// in its colour, for a terminal.
+std::string formatDiagnostic(std::string_view file, const Diagnostic& d, bool colour = false);
 
 /// Puts diagnostics in line and column order, the whole feed's first.
 void sortDiagnostics(std::vector<Diagnostic>& diagnostics);
