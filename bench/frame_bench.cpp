@@ -2,7 +2,8 @@
 // offscreen renderer, picture loader and loopback server; the magazine and the forecast list
 // scrolled through with feeds far larger than the demo's, made here; a frame-time run at real
 // pace while 39 large pictures arrive; 39 pictures from a server that answers each after
-// 300 ms; the frame in which a 4 MB feed reply arrives; and the
+// 300 ms, over HTTP/1.1 and over HTTP/2; the peak memory with 39 large noisy pictures next to
+// its floor; the frame in which a 4 MB feed reply arrives; and the
 // time from exec to the first frame. Not part of the test suite.
 //
 //   build/tarvik_bench               every arm
@@ -47,6 +48,8 @@
 #include "platform/ini.h"
 #include "platform/net/curl_picture_fetch.h"
 #include "platform/net/http_client.h"
+#include "platform/net/picture_decoder.h"
+#include "platform/net/transfer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/fonts.h"
@@ -55,6 +58,8 @@
 #include "platform/sdl/renderer.h"
 #include "platform/storage.h"
 #include "support/feed_server.h"
+#include "support/nginx.h"
+#include "support/picture_bytes.h"
 #include "process_bench.h"
 
 namespace tc {
@@ -419,6 +424,23 @@ void rotatedWaits(const std::string& arm, const std::string& feed, const std::st
 
 // ---- Large pictures arriving at real pace ----
 
+/// Writes the demo feed into the publisher folder `root` with each of its picture links
+/// pointing to a copy of the JPEG `picture` instead; gives the names of the demo's pictures
+/// that the links named, one for each link.
+std::vector<std::string> writeFeedWithPictures(const test::TempDir& root,
+                                               const std::string& picture) {
+  std::string feed = demoFeed();
+  const std::regex link("\\{\\{BASE\\}\\}/tarvikclima/img/(\\w+)\\.png");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(feed.begin(), feed.end(), link), end; it != end; ++it) {
+    names.push_back((*it)[1].str());
+    root.write("big/" + names.back() + ".jpg", picture);
+  }
+  root.write("tarvikclima/tarvikclimaapp3.ini",
+             std::regex_replace(feed, link, "{{BASE}}/big/$1.jpg"));
+  return names;
+}
+
 /// A publisher folder with the demo feed whose 39 links point to JPEG pictures of 4000 x 3000.
 void writeLargePictures(const test::TempDir& root) {
   initSdl();
@@ -427,17 +449,10 @@ void writeLargePictures(const test::TempDir& root) {
     auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < s->w * 3; ++x) row[x] = static_cast<Uint8>((x * 7 + y * 3 + x * y) >> 3);
   }
-  const std::filesystem::path dir = root.path() / "big";
-  std::filesystem::create_directories(dir);
-  IMG_SaveJPG(s, (dir / "picture.jpg").c_str(), 85);
+  const std::filesystem::path file = root.path() / "picture.jpg";
+  IMG_SaveJPG(s, file.c_str(), 85);
   SDL_FreeSurface(s);
-  std::string feed = demoFeed();
-  const std::regex link("\\{\\{BASE\\}\\}/tarvikclima/img/(\\w+)\\.png");
-  for (std::sregex_iterator it(feed.begin(), feed.end(), link), end; it != end; ++it)
-    std::filesystem::copy_file(dir / "picture.jpg", dir / ((*it)[1].str() + ".jpg"),
-                               std::filesystem::copy_options::overwrite_existing);
-  root.write("tarvikclima/tarvikclimaapp3.ini",
-             std::regex_replace(feed, link, "{{BASE}}/big/$1.jpg"));
+  writeFeedWithPictures(root, readFile(file));
 }
 
 /// The satellite gallery at 30 frames a second while its pictures arrive: every frame timed
@@ -467,6 +482,55 @@ void picturesArriving(const std::string& arm) {
   report(arm, "pictures_shown", arrived);
 }
 
+// ---- The memory of large pictures ----
+
+/// The MiB of pixels that the app keeps of `picture` at a pixel density of 1, reduced to the
+/// content's width, as its picture loader decodes it.
+double keptMib(const std::string& picture) {
+  PictureLimits kept;
+  kept.maxPixelWidth = static_cast<std::uint32_t>(kContentWidth);
+  const DecodeResult decoded = decodePicture(picture, kept);
+  return decoded.picture ? static_cast<double>(decoded.picture->argb.size() * 4) / (1 << 20) : 0;
+}
+
+/// The app's peak memory, headless, with the demo feed's links pointing to noisy JPEGs of
+/// 4000 x 3000 (5.2 MB each at quality 54), next to its floor: the demo's own peak plus the
+/// pictures' pixels at the size that the app keeps them. Three runs of each, in turn, so that
+/// both see the same machine. The demo's peak already holds the demo's own pictures, which
+/// the noisy ones replace: the floor less those is reported too.
+void noisyPicturesMemory(const std::string& arm, const test::FeedServer& demo) {
+  test::TempDir root;
+  const std::string picture = test::encodeJpeg(4000, 3000, test::noise, {.quality = 54});
+  const std::vector<std::string> names = writeFeedWithPictures(root, picture);
+  test::FeedServer server(root.path());
+  std::vector<double> demoPeaks, peaks;
+  int notShown = 0;
+  bool ended = true;
+  for (int i = 0; i < 3; ++i) {
+    const HeadlessPeak d = headlessPeak(demo), n = headlessPeak(server);
+    demoPeaks.push_back(static_cast<double>(d.peakKb) / 1024);
+    peaks.push_back(static_cast<double>(n.peakKb) / 1024);
+    notShown = std::max(notShown, n.notShown);
+    ended = ended && d.ended && n.ended;
+  }
+  double demoPicturesMib = 0;
+  for (const std::string& name : names)
+    demoPicturesMib += keptMib(readFile(kDemoRoot / "tarvikclima/img" / (name + ".png")));
+  const double reducedMib = static_cast<double>(names.size()) * keptMib(picture);
+  const double floorMib = median(demoPeaks) + reducedMib;
+  report(arm, "picture_mb", static_cast<double>(picture.size()) / 1e6);
+  report(arm, "peak_mib", median(peaks));
+  report(arm, "peak_max_mib", *std::max_element(peaks.begin(), peaks.end()));
+  report(arm, "demo_peak_mib", median(demoPeaks));
+  report(arm, "reduced_pixels_mib", reducedMib);
+  report(arm, "floor_mib", floorMib);
+  report(arm, "ratio", median(peaks) / floorMib);
+  report(arm, "demo_pictures_mib", demoPicturesMib);
+  report(arm, "ratio_to_floor_less_demo_pictures", median(peaks) / (floorMib - demoPicturesMib));
+  report(arm, "not_shown", notShown);
+  report(arm, "ran_whole", ended ? 1 : 0);
+}
+
 // ---- Many pictures from a slow server ----
 
 /// Adds the client ends of the connections to `port` that the system lists as open now.
@@ -482,16 +546,23 @@ void addConnections(int port, std::set<std::string>* clients) {
       clients->insert(remote);
 }
 
-/// 39 pictures that the server sends only after 300 ms each: the time from the first request
-/// until all of them are in, next to its bound (over HTTP/1.1, 6 connections to the host take
-/// 7 rounds of the delay, and half a second for the rest), and the connections that carried
-/// them.
-void picturesDelayed(const std::string& arm) {
-  initSdl();
+/// How long the server waits before it answers each picture.
+constexpr int kPictureDelayMs = 300;
+
+/// The folder of 39 small pictures p0.png to p38.png, and their delayed server.
+struct DelayedPictures {
+  DelayedPictures() {
+    const std::string picture = readFile(kDemoRoot / "tarvikclima/img/s1.png");
+    for (int i = 0; i < 39; ++i) root.write("p" + std::to_string(i) + ".png", picture);
+  }
   test::TempDir root;
-  const std::string picture = readFile(kDemoRoot / "tarvikclima/img/s1.png");
-  for (int i = 0; i < 39; ++i) root.write("p" + std::to_string(i) + ".png", picture);
-  test::FeedServer server(root.path(), {"*=delay:300"});
+  test::FeedServer server{root.path(), {"*=delay:" + std::to_string(kPictureDelayMs)}};
+};
+
+/// The 39 pictures loaded from `base`: the time from the first request until all of them are
+/// in, next to `boundMs`, and the connections to `port` that carried them.
+void load39(const std::string& arm, const std::string& base, int port, double boundMs) {
+  initSdl();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   {
@@ -499,7 +570,7 @@ void picturesDelayed(const std::string& arm) {
     std::vector<ImagePtr> handles;
     const auto t0 = Clock::now();
     for (int i = 0; i < 39; ++i)
-      handles.push_back(loader.load(server.url("/p" + std::to_string(i) + ".png"), "s1", {}));
+      handles.push_back(loader.load(base + "/p" + std::to_string(i) + ".png", "s1", {}));
     auto allIn = [&] {
       return std::all_of(handles.begin(), handles.end(),
                          [](const ImagePtr& h) { return h->frameWidth() > 0; });
@@ -507,14 +578,51 @@ void picturesDelayed(const std::string& arm) {
     std::set<std::string> clients;
     while (!allIn() && msSince(t0) < 30000) {
       loader.pump();
-      addConnections(server.port(), &clients);
+      addConnections(port, &clients);
     }
     report(arm, "all_in_ms", msSince(t0));
-    report(arm, "bound_ms", 7 * 300 + 500);
+    report(arm, "bound_ms", boundMs);
     report(arm, "connections", static_cast<double>(clients.size()));
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
+}
+
+/// Over HTTP/1.1, 6 connections to the host take 7 rounds of the delay, and half a second
+/// for the rest.
+void picturesDelayed(const std::string& arm) {
+  const DelayedPictures pictures;
+  load39(arm, pictures.server.base(), pictures.server.port(), 7 * kPictureDelayMs + 500);
+}
+
+/// Over HTTPS with HTTP/2, nginx in front of the delayed server: the 39 requests go side by
+/// side on one connection, so that all are in within two rounds of the delay. Also how many
+/// of them nginx logged as HTTP/2.
+void picturesDelayedHttp2(const std::string& arm) {
+  if (!test::nginxInstalled()) {
+    std::fprintf(stderr, "%s: nginx is not installed\n", arm.c_str());
+    return;
+  }
+  const DelayedPictures pictures;
+  const test::TestCertificates certificates;
+  const test::TempDir work;
+  const int port = test::unusedPort();
+  const test::Nginx nginx(work.path(),
+                          {.root = pictures.root.path(), .tls = certificates.server(),
+                           .upstream = pictures.server.port()},
+                          port);
+  if (!nginx.serving()) {
+    std::fprintf(stderr, "%s: nginx did not start: %s\n", arm.c_str(), nginx.errorLog().c_str());
+    return;
+  }
+  trustCaFile(certificates.ca().string());
+  load39(arm, "https://localhost:" + std::to_string(port), port, 2 * kPictureDelayMs);
+  trustCaFile("");
+  const std::vector<std::string> requests = nginx.requests();
+  report(arm, "http2_requests",
+         static_cast<double>(std::count_if(requests.begin(), requests.end(), [](auto& r) {
+           return r.find(" 200 HTTP/2.0 ") != std::string::npos;
+         })));
 }
 
 // ---- The start ----
@@ -583,6 +691,10 @@ std::vector<std::pair<std::string, Arm>> arms() {
   out.emplace_back("pictures_39_delayed", [](const std::string& n, const test::FeedServer&) {
     picturesDelayed(n);
   });
+  out.emplace_back("pictures_39_delayed_http2", [](const std::string& n, const test::FeedServer&) {
+    picturesDelayedHttp2(n);
+  });
+  out.emplace_back("pictures_39_noisy_memory", noisyPicturesMemory);
   out.emplace_back("start", start);
   out.emplace_back("run_end", runEnd);
   for (const char* screen : {"clima_hoy", "Menu"})

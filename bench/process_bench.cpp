@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,13 +30,16 @@ constexpr int kDisplay = 23;
 constexpr auto kSettle = 9s;
 constexpr auto kMeasured = 6s;
 
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
+/// Starts `argv`, with DISPLAY set to `display` unless that is empty, its standard output
+/// discarded and its standard error written to `errors`.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
+            const std::string& errors = "/dev/null") {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
   ::unsetenv("WAYLAND_DISPLAY");
   std::freopen("/dev/null", "w", stdout);
-  std::freopen("/dev/null", "w", stderr);
+  std::freopen(errors.c_str(), "w", stderr);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -119,7 +123,31 @@ void report(const std::string& arm, const char* metric, double value) {
   std::fflush(stdout);
 }
 
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
+
+HeadlessPeak headlessPeak(const test::FeedServer& server) {
+  test::TempDir dir;
+  const std::filesystem::path report = dir.path() / "peak", errors = dir.path() / "errors";
+  const pid_t pid = spawn({TC_PEAK_RSS, report.string(), appBinary(), "--headless", "--fast",
+                           "--frames", "190", "--storage", (dir.path() / "storage").string(),
+                           "--server", server.base(), "--start", "satelite"},
+                          "", errors.string());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  HeadlessPeak run{.peakKb = std::atol(fileText(report).c_str()), .notShown = 0,
+                   .ended = WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  const std::string stderrText = fileText(errors);
+  for (std::size_t at = 0; (at = stderrText.find("not shown", at)) != std::string::npos; ++at)
+    ++run.notShown;
+  return run;
+}
 
 void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo) {
   const std::string display = ":" + std::to_string(kDisplay);

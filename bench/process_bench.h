@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark's arms that run the app as its own process: in a real window on an X display
-// of its own, present() included, and the end of a run.
+// of its own, present() included, the end of a run, and its peak memory.
 #include <string>
 
 #include "support/feed_server.h"
@@ -19,5 +19,16 @@ void start(const std::string& arm, const test::FeedServer& demo);
 /// From the end of a headless run's last frame (its screenshot written) to the end of the
 /// process, at real pace, while the art after the splash is still being rasterised.
 void runEnd(const std::string& arm, const test::FeedServer& demo);
+
+/// A headless run measured by the wait4 launcher (tests/support/peak_rss.c).
+struct HeadlessPeak {
+  long peakKb = 0;    ///< the most memory the app held
+  int notShown = 0;   ///< the pictures it named as not shown
+  bool ended = false;  ///< whether it exited with status 0
+};
+
+/// The app headless and unpaced on the feed of `server`, from the start onto the satellite
+/// screen and to frame 190, every picture of the feed loaded on the way.
+HeadlessPeak headlessPeak(const test::FeedServer& server);
 
 }  // namespace tc

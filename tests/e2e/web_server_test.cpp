@@ -2,23 +2,17 @@
 // on a free loopback port, serving the bundled demo over HTTPS with HTTP/2 and gzip on, with a
 // configuration written here and stopped at the end of the test.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "support/feed_server.h"
 #include "support/headless.h"
+#include "support/nginx.h"
 #include "support/trace_reader.h"
 
 namespace tc {
@@ -26,83 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool accepts(int port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
 std::string fileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-/// nginx in the foreground, one process, serving `root` on `port` over HTTPS and HTTP/2 with
-/// `tls`, over plain HTTP/1.1 without, with gzip on for the feed, its log of requests in
-/// `dir`/access.log.
-class Nginx {
- public:
-  Nginx(const fs::path& dir, const fs::path& root, const std::optional<test::TlsFiles>& tls,
-        int port)
-      : dir_(dir), port_(port) {
-    const std::string d = dir.string();
-    std::ofstream(dir / "nginx.conf")
-        << "daemon off;\nmaster_process off;\npid " << d << "/nginx.pid;\n"
-        << "error_log " << d << "/error.log;\nevents { worker_connections 256; }\n"
-        << "http {\n"
-        << "  types { text/plain ini; image/png png; }\n"
-        << "  log_format tc '$request_uri $status $server_protocol $gzip_ratio $connection';\n"
-        << "  access_log " << d << "/access.log tc;\n"
-        << "  client_body_temp_path " << d << "/body; proxy_temp_path " << d << "/proxy;\n"
-        << "  fastcgi_temp_path " << d << "/fastcgi; uwsgi_temp_path " << d << "/uwsgi;\n"
-        << "  scgi_temp_path " << d << "/scgi;\n"
-        << "  gzip on; gzip_types text/plain; gzip_min_length 1;\n"
-        << "  server {\n"
-        << "    listen 127.0.0.1:" << port << (tls ? " ssl http2" : "")
-        << ";\n    server_name localhost;\n"
-        << (tls ? "    ssl_certificate " + tls->certificate.string() + ";\n" +
-                      "    ssl_certificate_key " + tls->key.string() + ";\n"
-                : "")
-        << "    root " << root.string() << ";\n  }\n}\n";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execlp("nginx", "nginx", "-p", d.c_str(), "-e", (d + "/error.log").c_str(), "-c",
-               (d + "/nginx.conf").c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    for (int i = 0; i < 200 && !accepts(port) && running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~Nginx() {
-    if (running()) ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Nginx(const Nginx&) = delete;
-  Nginx& operator=(const Nginx&) = delete;
-
-  bool serving() const { return running() && accepts(port_); }
-  std::string errorLog() const { return fileText(dir_ / "error.log"); }
-  /// One line per request: "URI STATUS PROTOCOL GZIP-RATIO CONNECTION", CONNECTION being nginx's
-  /// serial number of the connection that carried it.
-  std::vector<std::string> requests() const { return test::readLines((dir_ / "access.log").string()); }
-
- private:
-  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  fs::path dir_;
-  int port_;
-  pid_t pid_ = -1;
-};
-
-/// Whether nginx can be run here at all; in CI it must be.
-bool nginxInstalled() { return std::system("nginx -v >/dev/null 2>&1") == 0; }
 
 /// How nginx serves the demo: over HTTPS with HTTP/2, where the pictures share one
 /// connection, or over plain HTTP/1.1, where they take at most 6, each carrying several.
@@ -118,7 +41,7 @@ class WebServer : public testing::TestWithParam<Protocol> {};
 
 TEST_P(WebServer, DemoAndGzipFromNginx) {
   const Protocol& p = GetParam();
-  if (!nginxInstalled()) {
+  if (!test::nginxInstalled()) {
     if (std::getenv("CI")) FAIL() << "nginx is not installed (scripts/lib.sh installs it)";
     GTEST_SKIP() << "nginx is not installed, so no real web server can serve the demo";
   }
@@ -133,8 +56,12 @@ TEST_P(WebServer, DemoAndGzipFromNginx) {
   for (size_t at; (at = text.find("{{BASE}}")) != std::string::npos;) text.replace(at, 8, base);
   std::ofstream(feed, std::ios::binary | std::ios::trunc) << text;
 
-  const Nginx nginx(work.path(), publisher.path(),
-                    p.tls ? std::optional(certificates.server()) : std::nullopt, port);
+  const test::Nginx nginx(
+      work.path(),
+      {.root = publisher.path(),
+       .tls = p.tls ? std::optional(certificates.server()) : std::nullopt,
+       .upstream = 0},
+      port);
   ASSERT_TRUE(nginx.serving()) << nginx.errorLog();
   const fs::path trace = work.path() / "trace.jsonl", storage = work.path() / "storage";
   const test::RunResult run = test::runHeadless(
