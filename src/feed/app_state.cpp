@@ -3,13 +3,20 @@
 namespace tc {
 
 const std::string& AppState::townTitle(int k) {
-  const std::string& name = model.townName(k);
-  std::string& title = titles_[k];
-  const bool same = title.size() == name.size() + 1 + model.nick.size() &&
-                    title.starts_with(name) && title[name.size()] == ' ' &&
-                    title.ends_with(model.nick);
-  if (!same) title = name + " " + model.nick;
-  return title;
+  Title& title = titles_[k];
+  if (title.model != model.revision.number()) {
+    title.text = model.townName(k) + " " + model.nick;
+    title.model = model.revision.number();
+  }
+  return title.text;
+}
+
+KeptLayout& ModelLayouts::of(const ContentModel& model, size_t slot) {
+  if (model_ != model.revision.number()) {
+    for (KeptLayout& kept : kept_) kept.forget();
+    model_ = model.revision.number();
+  }
+  return kept_.at(slot);
 }
 
 }  // namespace tc

@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "feed/content_model.h"
 #include "feed/image_bank.h"
+#include "platform/draw.h"
 
 namespace tc {
 
@@ -12,11 +15,28 @@ struct AppState {
   int bandera = 0;  ///< 1 once the notice has been shown in this run
 
   /// Town k's name and the feed's nick, as the forecast list and the ticker head a town
-  /// ("Costa Norte"): made again only when either text changed, not in every frame.
+  /// ("Costa Norte"): made again only when another model came in, not in every frame.
   const std::string& townTitle(int k);
 
  private:
-  std::array<std::string, ContentModel::kTowns + 1> titles_;
+  struct Title {
+    unsigned long long model = 0;  ///< the revision it was made from
+    std::string text;
+  };
+  std::array<Title, ContentModel::kTowns + 1> titles_;
+};
+
+/// The layouts an element keeps for texts of the content model, in numbered slots: all
+/// forgotten when another model comes in, the only time such a text changes.
+class ModelLayouts {
+ public:
+  explicit ModelLayouts(size_t slots) : kept_(slots) {}
+  /// The layout kept in `slot` for a text of `model`.
+  KeptLayout& of(const ContentModel& model, size_t slot);
+
+ private:
+  unsigned long long model_ = 0;
+  std::vector<KeptLayout> kept_;
 };
 
 }  // namespace tc

@@ -1,11 +1,18 @@
 #include "feed/content_model.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "feed/image_sections.h"
 #include "platform/decimal.h"
 
 namespace tc {
+
+unsigned long long ModelRevision::next() {
+  // Models are made on the feed's parse thread too.
+  static std::atomic<unsigned long long> last{0};
+  return ++last;
+}
 
 ContentModel::ContentModel() {
   for (const ImageSection& s : kImageSections) (this->*s.field).resize(s.slots);

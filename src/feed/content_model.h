@@ -14,6 +14,25 @@ struct ImageSlot {
   bool operator==(const ImageSlot&) const = default;
 };
 
+/// Tells one model from another: a new number for every model made, copied or put in, so
+/// that what is made of a model's texts is kept while the model stays the same and made again
+/// once another comes in. Not part of what a model holds: models of the same feed are equal.
+class ModelRevision {
+ public:
+  ModelRevision() : number_(next()) {}
+  ModelRevision(const ModelRevision&) : ModelRevision() {}
+  ModelRevision& operator=(const ModelRevision&) {
+    number_ = next();
+    return *this;
+  }
+  bool operator==(const ModelRevision&) const { return true; }
+  unsigned long long number() const { return number_; }
+
+ private:
+  static unsigned long long next();
+  unsigned long long number_;
+};
+
 /// Everything parsed from the feed. Before any parse every field holds the value of an
 /// absent key: empty texts and zeros. Written only by the feed parse.
 struct ContentModel {
@@ -48,6 +67,9 @@ struct ContentModel {
   const std::string& townSky(int k) const { return arrayclima[5 * k - 2]; }
   const std::string& townUv(int k) const { return arrayclima[5 * k - 1]; }
   const std::string& townFps(int k) const { return arrayclima[5 * k]; }
+
+  /// Changes whenever the model is put in whole, the only way the app changes it.
+  ModelRevision revision;
 
   bool operator==(const ContentModel&) const = default;
 };

@@ -125,7 +125,11 @@ const Canvas::Layout& Canvas::layoutOf(std::string_view s, std::optional<double>
 
 void Canvas::addText(double x, double y, std::string_view s, std::optional<double> wrap,
                      std::optional<double> step, double angle) {
-  const Layout& l = layout(s, wrap, step ? *step : metrics_.lineHeight(font_));
+  addText(x, y, layout(s, wrap, step ? *step : metrics_.lineHeight(font_)), wrap, step, angle);
+}
+
+void Canvas::addText(double x, double y, const Layout& l, std::optional<double> wrap,
+                     std::optional<double> step, double angle) {
   TextOp op;
   op.text = SharedText(l.text);
   op.x = x;
@@ -142,6 +146,16 @@ void Canvas::addText(double x, double y, std::string_view s, std::optional<doubl
 
 void Canvas::text(double x, double y, std::string_view s) {
   addText(x, y, s, std::nullopt, std::nullopt, 0);
+}
+
+void Canvas::text(double x, double y, std::string_view s, KeptLayout& kept) {
+  const double step = metrics_.lineHeight(font_);
+  if (!kept.layout.lines || kept.font != font_ || kept.step != step) {
+    kept.layout = layout(s, std::nullopt, step);
+    kept.font = font_;
+    kept.step = step;
+  }
+  addText(x, y, kept.layout, std::nullopt, std::nullopt, 0);
 }
 
 void Canvas::textWrapped(double x, double y, std::string_view s, Wrap wrap) {

@@ -107,6 +107,28 @@ struct TextOp {
   TextLines lines;
 };
 
+/// A text laid out: its characters, shared with the ops that draw it, and its lines.
+struct TextLayout {
+  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const std::vector<TextLine>> lines;
+  double width = 0;  ///< of the widest line
+  size_t bytes = 0;  ///< that it keeps
+};
+
+/// The layout of a text that an element draws in frame after frame, kept by the element
+/// while its text stays the same: the canvas then draws the layout without reading the
+/// characters again, however long they are. The element forgets it when its text changes.
+class KeptLayout {
+ public:
+  void forget() { *this = {}; }
+
+ private:
+  friend class Canvas;
+  TextLayout layout;
+  FontId font = FontId::font1;
+  double step = 0;
+};
+
 /// A one-unit horizontal line whose colour runs evenly from `from` at x0 to `to` at x1.
 struct LineOp {
   double x0 = 0, x1 = 0, y = 0;
@@ -134,6 +156,9 @@ class Canvas {
 
   /// Plain text, top-left at (x, y); "#" breaks lines at the font's line height.
   void text(double x, double y, std::string_view s);
+  /// The same with the layout the element keeps for `s`: found once, and then drawn as
+  /// kept, `s` unread, while the element keeps it for the current font.
+  void text(double x, double y, std::string_view s, KeptLayout& kept);
   /// Wrapped text: lines broken to fit the wrap's width, its step apart.
   void textWrapped(double x, double y, std::string_view s, Wrap wrap);
   /// Wrapped text turned counter-clockwise by `angle` degrees about (x, y).
@@ -161,13 +186,10 @@ class Canvas {
   const FontMetrics& metrics() const { return metrics_; }
 
  private:
-  struct Layout {
-    std::shared_ptr<const std::string> text;  ///< the key's characters, shared with the ops
-    std::shared_ptr<const std::vector<TextLine>> lines;
-    double width = 0;  ///< of the widest line
-    size_t bytes = 0;  ///< that it keeps
-  };
+  using Layout = TextLayout;
   void addText(double x, double y, std::string_view s, std::optional<double> wrap,
+               std::optional<double> step, double angle);
+  void addText(double x, double y, const Layout& l, std::optional<double> wrap,
                std::optional<double> step, double angle);
   /// The layout of a text in the current font, remembered: the screens draw the same texts
   /// in every frame, and a long feed text takes long to lay out.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/draw.h"
 #include "support/fakes.h"
 
@@ -181,6 +183,58 @@ TEST(CanvasLayouts, EachFontKeepsLayoutsOfItsOwn) {
                      }))
         << "frame " << frame;
   }
+}
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// A layout the element keeps is drawn without its text being read: the same op as the text
+// drawn plainly, found by no compare and no measure, until the element forgets it or draws
+// it in another font.
+TEST(CanvasLayouts, AKeptLayoutIsDrawnWithoutReadingItsText) {
+  CountingMetrics m;
+  Canvas c(m);
+  KeptLayout kept;
+  auto drawn = [&](std::string_view s) {
+    c.text(16, 300, s, kept);
+    const std::vector<TextOp> texts = test::ofKind<TextOp>(c.takeOps());
+    c.endFrame();
+    return std::string(fontName(texts.at(0).font)) + " " + texts.at(0).text.str() + " w " +
+           std::to_string(int(texts.at(0).w));
+  };
+  c.text(16, 300, "Costa Norte");
+  const TextOp plain = test::ofKind<TextOp>(c.takeOps()).at(0);
+  EXPECT_EQ(drawn("Costa Norte"), "font1 Costa Norte w 110");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* text;
+    const char* shown;
+    bool measured;
+  };
+  const std::vector<Step> steps = {
+      {"kept", [] {}, "Costa Norte", "font1 Costa Norte w 110", false},
+      {"the text is not read while kept", [] {}, "Sierra", "font1 Costa Norte w 110", false},
+      {"forgotten", [&] { kept.forget(); }, "Sierra", "font1 Sierra w 60", true},
+      {"another font", [&] { c.setFont(FontId::font2); }, "Valle", "font2 Valle w 50", true},
+      {"kept in that font", [] {}, "Otro", "font2 Valle w 50", false},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    m.calls = 0;
+    EXPECT_EQ(drawn(s.text), s.shown) << s.what;
+    EXPECT_EQ(m.calls > 0, s.measured) << s.what;
+  }
+  c.setFont(FontId::font1);
+  kept.forget();
+  c.text(16, 300, "Costa Norte", kept);
+  const TextOp keptOp = test::ofKind<TextOp>(c.takeOps()).at(0);
+  EXPECT_EQ(keptOp.lines.identity(), plain.lines.identity()) << "the canvas's own layout";
+  EXPECT_EQ(keptOp.x, plain.x);
+  EXPECT_EQ(keptOp.step, plain.step);
 }
 
 }  // namespace

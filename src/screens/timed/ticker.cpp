@@ -16,11 +16,12 @@ int townOfStep(double pasos) {
   return static_cast<int>(pasos);
 }
 
-void drawTown(App& app, AppState& state, const SkyIcons& icons, int town) {
+void drawTown(App& app, AppState& state, TickerState& ticker, int town) {
   const ContentModel& m = state.model;
   Canvas& c = app.canvas();
-  if (const SkyCode* sky = findSkyCode(m.townSky(town))) c.image(icons.of(*sky), 0, 16, 110);
-  c.text(86, 115, state.townTitle(town));
+  if (const SkyCode* sky = findSkyCode(m.townSky(town)))
+    c.image(ticker.icons.of(*sky), 0, 16, 110);
+  c.text(86, 115, state.townTitle(town), ticker.titles.of(m, static_cast<size_t>(town)));
   c.text(86, 140, m.townTemperature(town) + "  " + m.townUv(town));
 }
 
@@ -44,8 +45,8 @@ Element makeLetreroClimaTexto(AppState& state) {
   e.onDraw = [&state](Element& self, App& app) {
     app.canvas().setColor(kWhite);
     app.canvas().setFont(FontId::font2);
-    const TickerState& ticker = self.held<TickerState>();
-    if (const int town = townOfStep(ticker.pasos)) drawTown(app, state, ticker.icons, town);
+    TickerState& ticker = self.held<TickerState>();
+    if (const int town = townOfStep(ticker.pasos)) drawTown(app, state, ticker, town);
   };
   return e;
 }

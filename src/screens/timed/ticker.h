@@ -6,10 +6,11 @@
 namespace tc {
 
 /// What the ticker holds (Element::held): the town it shows, from 0 (none) on every entry,
-/// and the large sky icons, resolved as it is made.
+/// the large sky icons, resolved as it is made, and the layouts of the towns' titles.
 struct TickerState {
   double pasos = 0;
   SkyIcons icons;
+  ModelLayouts titles{ContentModel::kTowns + 1};
 };
 
 /// The weather ticker Letrero_clima_texto of the menu: one town at a time, town 1 a second

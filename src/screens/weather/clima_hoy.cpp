@@ -14,10 +14,12 @@ namespace {
 
 bool mapMode(const ContentModel& m) { return m.creamapa != 0; }
 
-/// The art clima_hoy draws in either mode, resolved as its element is made.
+/// The art clima_hoy draws in either mode, resolved as its element is made, and the layouts
+/// its list keeps.
 struct ClimaHoyArt {
   ForecastArt list;
   SkyIcons smallIcons;  ///< beside the town labels of the map
+  ForecastTexts listTexts;
 };
 
 /// The two separator lines and the title over the forecast list, in the font in force.
@@ -27,13 +29,13 @@ void drawListTitle(App& app) {
   app.canvas().textCentred(830, "Pronosticos para el dia de Hoy");
 }
 
-void drawListMode(App& app, AppState& state, const ClimaHoyArt& art) {
+void drawListMode(App& app, AppState& state, ClimaHoyArt& art) {
   drawContentHeader(app, state.model, state.model.arraycli[0].cabecera);
   drawListTitle(app);
-  drawForecastList(app, state, art.list, SkyMode::list);
+  drawForecastList(app, state, art.list, art.listTexts, SkyMode::list);
 }
 
-void drawMapMode(App& app, AppState& state, const ClimaHoyArt& art) {
+void drawMapMode(App& app, AppState& state, ClimaHoyArt& art) {
   const ContentModel& m = state.model;
   Canvas& c = app.canvas();
   drawContentHeader(app, m, "Temperatura por poblaciones");
@@ -44,7 +46,7 @@ void drawMapMode(App& app, AppState& state, const ClimaHoyArt& art) {
   drawTownLabels(app, m, art.smallIcons);
   drawUvPicture(c, art.list.uv, m.sol, 90, 620);
   scriptSolmaforo(app, m, art.list.uv, 700);
-  drawForecastList(app, state, art.list, SkyMode::map);
+  drawForecastList(app, state, art.list, art.listTexts, SkyMode::map);
 }
 
 }  // namespace
@@ -53,14 +55,14 @@ Element makeTxclimaCostructor(AppState& state) {
   Element e;
   e.name = "txclima_costructor";
   e.onCreate = [&state](Element& self, App& app) {
-    self.hold(ClimaHoyArt{ForecastArt(app), SkyIcons(app, &SkyCode::smallIcon)});
+    self.hold(ClimaHoyArt{ForecastArt(app), SkyIcons(app, &SkyCode::smallIcon), {}});
     if (mapMode(state.model))
       app.addUnder(self, makeRegionMapView(app));  // the labels are drawn over the map
     else
       createImageView(app, state, "c1", 10, 272);
   };
   e.onDraw = [&state](Element& self, App& app) {
-    const ClimaHoyArt& art = self.held<ClimaHoyArt>();
+    ClimaHoyArt& art = self.held<ClimaHoyArt>();
     if (mapMode(state.model))
       drawMapMode(app, state, art);
     else

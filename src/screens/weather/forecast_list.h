@@ -15,9 +15,15 @@ struct ForecastArt {
   SkyIcons icons;     ///< the large sky icons
 };
 
+/// The layouts the forecast list keeps for the model's texts of each town.
+struct ForecastTexts {
+  ModelLayouts kept{4 * (ContentModel::kTowns + 1)};
+};
+
 /// The forecast list at the foot of clima_hoy: a 150-unit block per town from y 900 down,
 /// the towns counted by despliega, then the footer ornament right below the last block.
 /// `mode` picks the sky texts of the mode the screen is in.
-void drawForecastList(App& app, AppState& state, const ForecastArt& art, SkyMode mode);
+void drawForecastList(App& app, AppState& state, const ForecastArt& art, ForecastTexts& texts,
+                      SkyMode mode);
 
 }  // namespace tc
