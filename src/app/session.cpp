@@ -16,9 +16,7 @@ constexpr int kWriteError = 2;
 }  // namespace
 
 Session::Session(RealFacilities& real, App& app, const Plan& plan, std::ostream* trace)
-    : real_(real), app_(app), plan_(plan), trace_(trace) {
-  shown_.fill = kBlack;  // what a dialog that opens before the first frame stands over
-}
+    : real_(real), app_(app), plan_(plan), trace_(trace) {}
 
 bool Session::framesDone() const {
   return plan_.options.frames && app_.frameNumber() >= *plan_.options.frames;
@@ -35,11 +33,10 @@ bool Session::step() {
   const bool dialog = app_.dialogOpen();
   if (dialog) {
     app_.dialogInput(input_);
-    shown_.overlay = app_.dialogOps();
+    real_.renderer->drawOver(app_.dialogOps(), *real_.fonts);
   } else if (!runFrame()) {
     return false;
   }
-  real_.renderer->draw(shown_, *real_.fonts);
   if (!dialog) saveScreenshots(frame);
   real_.renderer->present();
   if (!dialog && frame == 0) real_.art->releaseRest();  // the first frame is out: the rest may come
@@ -49,8 +46,11 @@ bool Session::step() {
 bool Session::runFrame() {
   if (auto it = plan_.script.frames.find(app_.frameNumber()); it != plan_.script.frames.end())
     input_.insert(input_.end(), it->second.begin(), it->second.end());
-  shown_ = app_.frame(input_);
-  if (!trace_ || (*trace_ << traceFrame(shown_))) return true;
+  FrameRecord rec = app_.frame(input_);
+  if (!trace_ || (*trace_ << traceFrame(rec))) {
+    real_.renderer->draw(std::move(rec), *real_.fonts);
+    return true;
+  }
   // A full disk, or a pipe whose reader has gone: the rest of the trace would be lost too.
   reportProblem("cannot write the trace " + plan_.options.trace.value_or("") + ": " +
                 std::strerror(errno));

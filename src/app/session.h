@@ -24,14 +24,15 @@ class Session {
   /// the frames asked for have run, or the trace could not be written.
   bool step();
 
-  /// The last frame of the app, as drawn.
-  const FrameRecord& shown() const { return shown_; }
+  /// The last frame of the app, as drawn (the renderer keeps it).
+  const FrameRecord& shown() const { return real_.renderer->frame(); }
   /// 0, or 2 once a screenshot or the trace could not be written (said on standard error).
   int status() const { return status_; }
 
  private:
   bool framesDone() const;
-  /// Runs the app's next frame on `input_` and writes its trace; false when the trace failed.
+  /// Runs the app's next frame on `input_`, writes its trace and draws it; false when the
+  /// trace failed.
   bool runFrame();
   void saveScreenshots(long long frame);
 
@@ -39,7 +40,6 @@ class Session {
   App& app_;
   const Plan& plan_;
   std::ostream* trace_;
-  FrameRecord shown_;
   std::vector<InputEvent> input_;  // kept from step to step, so that it keeps its room
   int status_ = 0;
 };

@@ -90,7 +90,7 @@ void showEnd(Page& p) {
   FrameRecord rec;
   rec.fill = kBlack;
   rec.ops = canvas.takeOps();
-  p.real->renderer->draw(rec, *p.real->fonts);
+  p.real->renderer->draw(std::move(rec), *p.real->fonts);
   p.real->renderer->present();
 }
 

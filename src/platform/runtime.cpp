@@ -118,8 +118,9 @@ void App::closeDialog() {
   settle();
 }
 
-std::vector<DrawOp> App::dialogOps() const {
-  return dialogs_.empty() ? std::vector<DrawOp>{} : dialogs_.front().box.ops;
+const std::vector<DrawOp>& App::dialogOps() const {
+  static const std::vector<DrawOp> none;
+  return dialogs_.empty() ? none : dialogs_.front().box.ops;
 }
 
 void App::enter(ScreenId id) {

@@ -189,7 +189,7 @@ class App {
   /// it, and then the next one waiting, if any, is shown.
   void dialogInput(const std::vector<InputEvent>& input);
   /// The ops of the dialog shown now; none when no dialog is open.
-  std::vector<DrawOp> dialogOps() const;
+  const std::vector<DrawOp>& dialogOps() const;
   /// Whether the device is online now.
   bool networkAvailable() const { return services_.network->available(); }
 

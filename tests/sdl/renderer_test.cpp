@@ -789,6 +789,63 @@ TEST(SdlRenderer, AFrameLikeTheOneShownIsNotDrawnAgain) {
   EXPECT_FALSE(frame({10, kYellow, true}));
 }
 
+// The renderer keeps the record it is given, moved in without a copy; a dialog shown over
+// that frame is copied and drawn when it opens or changes, not in every step it stays open.
+TEST(SdlRenderer, ADialogOverTheFrameShownIsDrawnWhenItChanges) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  canvas.text(16, 100, "Nublado");
+  FrameRecord rec;
+  rec.fill = kBlack;
+  rec.ops = canvas.takeOps();
+  const DrawOp* ops = rec.ops.data();
+  EXPECT_TRUE(off.renderer->draw(std::move(rec), *off.fonts));
+  EXPECT_EQ(off.renderer->frame().ops.data(), ops) << "moved in";
+  canvas.text(100, 400, "Sin conexi\u00f3n");
+  const std::vector<DrawOp> dialog = canvas.takeOps();
+  canvas.text(100, 400, "Otro aviso");
+  const std::vector<DrawOp> other = canvas.takeOps();
+  struct Step {
+    const char* what;
+    const std::vector<DrawOp>& overlay;
+    bool drawn;
+  };
+  const std::vector<DrawOp> none;
+  const Step steps[] = {
+      {"a dialog opens", dialog, true},
+      {"it stays open", dialog, false},
+      {"another dialog follows it", other, true},
+      {"that one stays", other, false},
+      {"it closes", none, true},
+      {"closed", none, false},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(off.renderer->drawOver(s.overlay, *off.fonts), s.drawn) << s.what;
+    EXPECT_EQ(off.renderer->frame().overlay.size(), s.overlay.size()) << s.what;
+    EXPECT_EQ(off.renderer->frame().ops.data(), ops) << s.what;
+  }
+}
+
+// Of a line of 100 KB, the part that reaches the display shows wherever along the line the
+// display stands, however far from the line's start.
+TEST(SdlRenderer, TheVisiblePartOfALongLineShowsFarAlongIt) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  std::string line;
+  while (line.size() < (100u << 10)) line += "lluvia en la sierra ";
+  for (const double x : {16.0, -2000.0, -40000.0, -400000.0}) {
+    Canvas canvas(*off.fonts);
+    canvas.text(x, 100, line);
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.ops = canvas.takeOps();
+    off.draw(rec);
+    EXPECT_GT(off.inkIn(0, 95, 60, 130), 20) << "at the left, from x " << x;
+    EXPECT_GT(off.inkIn(420, 95, 480, 130), 20) << "at the right, from x " << x;
+  }
+}
+
 // Scrolled content is composed into tiles and copied: a tile is kept while its ops stay the
 // same, composed again when one of them changes or a picture in it arrives, and the display
 // shows the pixels it shows drawn without tiles. The ops pinned to the display (here the last

@@ -27,6 +27,25 @@ SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, 255}; }
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 
+/// How many characters from the start of `text` fit in `width` pixels, and how wide they
+/// are, as TTF_MeasureUTF8 finds them. The font lays out all the text it is given: it is
+/// given a prefix, doubled until what fits ends well before the prefix does, so that a line
+/// of a megabyte costs what its visible part does.
+void measureFitting(TTF_Font* face, std::string_view text, int width, int* extent, int* chars) {
+  // Characters that fit stand this far from the cut, beyond the reach of its shaping.
+  constexpr int kClearOfCut = 16;
+  for (size_t bytes = 1024;; bytes *= 2) {
+    size_t cut = std::min(bytes, text.size());
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+      --cut;  // not inside a character
+    const std::string prefix(text.substr(0, cut));
+    TTF_MeasureUTF8(face, prefix.c_str(), width, extent, chars);
+    if (cut == text.size() ||
+        static_cast<size_t>(*chars) + kClearOfCut < utf8::count(prefix))
+      return;
+  }
+}
+
 /// Of a line drawn from the anchor (x, y) along (dx, dy): its text from the first character
 /// that can reach the display up to the last, and the distance of that character from the
 /// anchor. Every visible point lies within half the display's diagonal of its centre, and a
@@ -39,13 +58,12 @@ std::pair<std::string, double> findVisiblePart(TTF_Font* face, const std::string
   if (to <= 0) return {};
   constexpr double kMaxMeasure = 1 << 30;
   int skipped = 0, skippedChars = 0, kept = 0, keptChars = 0;
-  TTF_MeasureUTF8(face, text.c_str(), static_cast<int>(std::min(from, kMaxMeasure)), &skipped,
-                  &skippedChars);
-  // The rest of the line is measured in place: a suffix of the text ends where the text does.
+  measureFitting(face, text, static_cast<int>(std::min(from, kMaxMeasure)), &skipped,
+                 &skippedChars);
   const std::string_view rest =
       std::string_view(text).substr(utf8::offset(text, static_cast<size_t>(skippedChars)));
-  TTF_MeasureUTF8(face, rest.data(), static_cast<int>(std::min(to - skipped, kMaxMeasure)),
-                  &kept, &keptChars);
+  measureFitting(face, rest, static_cast<int>(std::min(to - skipped, kMaxMeasure)), &kept,
+                 &keptChars);
   return {std::string(rest.substr(0, utf8::offset(rest, static_cast<size_t>(keptChars) + 1))),
           skipped};
 }
@@ -165,6 +183,7 @@ SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
       texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
       rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes, density_, false)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  frame_.fill = kBlack;  // what a dialog that opens before the first frame stands over
   placeholder_ = gradient(kWhite, kWhite, 1);
   if (window_) SDL_AddEventWatch(watchWindow, this);
 }
@@ -240,39 +259,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(std::string* error, double s
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, s, r));
 }
 
-bool SdlRenderer::draw(const FrameRecord& rec, const SdlFonts& fonts) {
-  fonts_ = &fonts;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Lost targets take the tiles' pictures with them.
-  if (exposed_.exchange(false))
-    tiles_.clear();
-  else if (!observer_ && showsAlready(rec, w, h))
-    return false;
-  // The caches age by the frames drawn: a frame not drawn shows what the last one drew.
-  if (drawnFrame_ != rec.number) {
-    drawnFrame_ = rec.number;
-    texts_->nextFrame();
-    rotated_->nextFrame();
-    visibleParts_.nextFrame();
-    tiles_.nextFrame();
-  }
-  followScroll(rec);
-  waiting_ = false;
-  replay(rec.fill, rec.ops, rec.overlay, rec.viewTop);
-  drawnSincePresent_ = true;
-  shown_.reset();
-  if (waiting_) return true;  // drawn again once the rotated text shows
-  Shown shown{rec.fill, rec.viewTop, rec.ops, rec.overlay, {}, w, h};
-  for (const DrawOp& op : rec.ops)
-    if (const auto* image = std::get_if<ImageOp>(&op))
-      shown.textures.push_back(shownTexture(*image, rec.viewTop));
-  for (const DrawOp& op : rec.overlay)
-    if (const auto* image = std::get_if<ImageOp>(&op)) shown.textures.push_back(shownTexture(*image, 0));
-  shown_ = std::move(shown);
-  return true;
-}
-
 namespace {
 
 bool sameOp(const ImageOp& a, const ImageOp& b) {
@@ -299,7 +285,63 @@ bool sameOp(const DrawOp& a, const DrawOp& b) {
                     a);
 }
 
+/// Whether two lists of ops draw the same, their pictures as they are.
+bool sameOps(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const DrawOp& x, const DrawOp& y) { return sameOp(x, y); });
+}
+
 }  // namespace
+
+bool SdlRenderer::draw(FrameRecord rec, const SdlFonts& fonts) {
+  if (!sameOps(frame_.ops, rec.ops) || !sameOps(frame_.overlay, rec.overlay) ||
+      frame_.fill != rec.fill || frame_.viewTop != rec.viewTop)
+    shown_.reset();
+  followScroll(rec);
+  frame_ = std::move(rec);
+  return drawFrame(fonts);
+}
+
+bool SdlRenderer::drawOver(const std::vector<DrawOp>& overlay, const SdlFonts& fonts) {
+  if (!sameOps(frame_.overlay, overlay)) {
+    frame_.overlay = overlay;
+    shown_.reset();
+  }
+  return drawFrame(fonts);
+}
+
+bool SdlRenderer::drawFrame(const SdlFonts& fonts) {
+  fonts_ = &fonts;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Lost targets take the tiles' pictures with them.
+  if (exposed_.exchange(false))
+    tiles_.clear();
+  else if (!observer_ && showsAlready(w, h))
+    return false;
+  // The caches age by the frames drawn: a frame not drawn shows what the last one drew.
+  if (drawnFrame_ != frame_.number) {
+    drawnFrame_ = frame_.number;
+    texts_->nextFrame();
+    rotated_->nextFrame();
+    visibleParts_.nextFrame();
+    tiles_.nextFrame();
+  }
+  waiting_ = false;
+  replay(frame_.fill, frame_.ops, frame_.overlay, frame_.viewTop);
+  drawnSincePresent_ = true;
+  shown_.reset();
+  if (waiting_) return true;  // drawn again once the rotated text shows
+  Shown shown{{}, w, h};
+  for (const DrawOp& op : frame_.ops)
+    if (const auto* image = std::get_if<ImageOp>(&op))
+      shown.textures.push_back(shownTexture(*image, frame_.viewTop));
+  for (const DrawOp& op : frame_.overlay)
+    if (const auto* image = std::get_if<ImageOp>(&op)) shown.textures.push_back(shownTexture(*image, 0));
+  shown_ = std::move(shown);
+  return true;
+}
+
 
 void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
                          const std::vector<DrawOp>& overlay, double viewTop) {
@@ -327,10 +369,9 @@ void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<Dra
 
 void SdlRenderer::followScroll(const FrameRecord& rec) {
   if (rec.viewTop != topBefore_) {
-    scrolled_ = scrolledRun(rec.ops, opsBefore_);
+    scrolled_ = scrolledRun(rec.ops, frame_.ops);
     topBefore_ = rec.viewTop;
   }
-  opsBefore_ = rec.ops;
 }
 
 bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t count,
@@ -432,26 +473,14 @@ Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>
 }
 
 
-bool SdlRenderer::showsAlready(const FrameRecord& rec, int outputW, int outputH) const {
-  if (!shown_ || shown_->outputW != outputW || shown_->outputH != outputH ||
-      shown_->fill != rec.fill || shown_->viewTop != rec.viewTop)
-    return false;
+bool SdlRenderer::showsAlready(int outputW, int outputH) const {
+  if (!shown_ || shown_->outputW != outputW || shown_->outputH != outputH) return false;
+  // A picture that arrived, or art rasterised again, changes what an op shows.
   auto texture = shown_->textures.begin();
-  return sameOps(shown_->ops, rec.ops, rec.viewTop, texture) &&
-         sameOps(shown_->overlay, rec.overlay, 0, texture);
-}
-
-bool SdlRenderer::sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops,
-                          double viewTop, std::vector<SDL_Texture*>::const_iterator& texture) const {
-  if (drawn.size() != ops.size()) return false;
-  for (size_t i = 0; i < ops.size(); ++i) {
-    const DrawOp& a = drawn[i];
-    const DrawOp& b = ops[i];
-    if (!sameOp(a, b)) return false;
-    // A picture that arrived, or art rasterised again, changes what the op shows.
-    if (const auto* image = std::get_if<ImageOp>(&b))
-      if (*texture++ != shownTexture(*image, viewTop)) return false;
-  }
+  for (const auto& [ops, viewTop] : {std::pair(&frame_.ops, frame_.viewTop), std::pair(&frame_.overlay, 0.0)})
+    for (const DrawOp& op : *ops)
+      if (const auto* image = std::get_if<ImageOp>(&op))
+        if (*texture++ != shownTexture(*image, viewTop)) return false;
   return true;
 }
 
@@ -716,7 +745,7 @@ bool SdlRenderer::savePng(const std::string& file, std::string* error) {
     // After a present the window's drawing buffer holds nothing certain: the frame shown is
     // drawn into it again.
     if (!drawnSincePresent_ && shown_) {
-      replay(shown_->fill, shown_->ops, shown_->overlay, shown_->viewTop);
+      replay(frame_.fill, frame_.ops, frame_.overlay, frame_.viewTop);
       drawnSincePresent_ = true;
     }
     int w = 0, h = 0;

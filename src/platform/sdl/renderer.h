@@ -42,8 +42,15 @@ class SdlRenderer {
   /// overlay as the record drawn last, the same pictures ready, no rotated text of it still
   /// being turned, and no expose, resize or density change since. Records of the same frame
   /// number (a frame shown again under a dialog) are drawn within one frame: the caches age
-  /// by the frames drawn, whatever number of draws each takes.
-  bool draw(const FrameRecord& rec, const SdlFonts& fonts);
+  /// by the frames drawn, whatever number of draws each takes. The renderer keeps the
+  /// record, for the next to be compared with: a caller that moves it in copies nothing.
+  bool draw(FrameRecord rec, const SdlFonts& fonts);
+  /// Draws the frame drawn last again with `overlay` over it in place of its own (the dialog
+  /// open now): copied only when it differs from the one shown, and drawn when that or
+  /// anything else changed what shows.
+  bool drawOver(const std::vector<DrawOp>& overlay, const SdlFonts& fonts);
+  /// The record drawn last, or fill black with no ops before the first.
+  const FrameRecord& frame() const { return frame_; }
   /// The next frame is drawn whatever it holds.
   void redrawNext() { shown_.reset(); }
   /// Gives the window the app's icon, the art entry "icono"; nothing offscreen.
@@ -91,26 +98,22 @@ class SdlRenderer {
 
  private:
   SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r);
-  /// What the output shows: the frame drawn last, with the textures of its images.
   SDL_Texture* placeholder_ = nullptr;  ///< white, tinted to draw the box of a pending picture
+  /// That the output shows frame_: the textures its images showed, and the output's size.
   struct Shown {
-    std::optional<Color> fill;
-    double viewTop = 0;
-    std::vector<DrawOp> ops, overlay;
     std::vector<SDL_Texture*> textures;  ///< of each image op, null when it did not show
     int outputW = 0, outputH = 0;
   };
-  /// Whether drawing `rec` would leave the output as it is.
-  bool showsAlready(const FrameRecord& rec, int outputW, int outputH) const;
-  /// Whether `ops` are the ops `drawn` last and show the textures from `texture` on.
-  bool sameOps(const std::vector<DrawOp>& drawn, const std::vector<DrawOp>& ops, double viewTop,
-               std::vector<SDL_Texture*>::const_iterator& texture) const;
+  /// Draws frame_, unless the output shows it already.
+  bool drawFrame(const SdlFonts& fonts);
+  /// Whether the output shows frame_ as drawing it would: the same size, the same pictures.
+  bool showsAlready(int outputW, int outputH) const;
   /// Clears to the fill, unless it is off, and draws the ops, then the overlay; the scrolled
   /// content among the ops as tiles.
   void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
               const std::vector<DrawOp>& overlay, double viewTop);
   /// Follows which of the ops, from the first, are content that scrolls: those that stood at
-  /// the same place in the content when the view top last moved.
+  /// the same place in the content as in frame_ when the view top last moved.
   void followScroll(const FrameRecord& rec);
   /// Copies the tiles of the first `count` ops that show from `viewTop`, composing those that
   /// changed; false, with the display left to be drawn whole, when a tile cannot be made.
@@ -177,8 +180,8 @@ class SdlRenderer {
   FrameAgedCache<PartKey, VisiblePart, PartHash> visibleParts_{kRememberedLineParts, 2};
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
   FrameAgedCache<long, Tile> tiles_{kTileBytes, 2, [](Tile& t) { SDL_DestroyTexture(t.texture); }};
-  std::vector<DrawOp> opsBefore_;  ///< of the frame drawn last
-  std::optional<double> topBefore_;  ///< its view top
+  FrameRecord frame_;  ///< the record drawn last
+  std::optional<double> topBefore_;  ///< the view top when the scrolled run was last found
   size_t scrolled_ = 0;  ///< how many ops, from the first, are content that scrolls
   /// The height of what is being drawn: the display, or a tile while it is composed.
   double areaHeight_ = kDisplayHeight;
