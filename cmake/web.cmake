@@ -71,6 +71,7 @@ target_link_options(tarvik-clima PRIVATE
   "SHELL:--preload-file ${TC_WEB_FONTS}@/fonts"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell.js"
-  # Enough threads ready for the decoders, the art, the rotated texts and the feed's
-  # reading: a thread beyond them would start only once the page's thread is idle.
-  -sPTHREAD_POOL_SIZE=10 -sFETCH=1 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0)
+  # Enough threads ready for the decoders, the picture fetches, the art, the rotated texts
+  # and the feed's reading: a thread beyond them would start only once the page's thread is
+  # idle.
+  -sPTHREAD_POOL_SIZE=11 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0)

@@ -1,9 +1,11 @@
 // The page in Debian's chromium as a 480 x 800 touch phone, served by nginx with the
 // configuration of web/nginx.conf: the demo's start, the notice, Back, a link, the local copy,
-// Salir, and the refusals (a feed too large, a picture another origin does not share).
+// Salir, the refusals (a feed too large, a picture another origin does not share) and the
+// pictures' share of the memory for bodies.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
+const http = require('node:http');
 const site = require('./site.js');
 
 const DATE = 'date=2026-03-05';
@@ -146,6 +148,59 @@ test('a picture of another origin that shares none is refused with the reason', 
     await site.untilFrame(page, MENU_FRAME);
     assert.ok(!lineSaying(page, ['img/ban2.png not shown']), 'a picture of the page\'s own origin failed');
   }, { edit: elsewhere });
+});
+
+// A picture host of another origin that shares its pictures with every page, each of
+// `sizes` (name to bytes of nothing) sent with its length. `stalled` sends its first MiB and
+// then nothing more; the others answer only once it has begun, and `lagMs` later, so that
+// the page has taken its share by then. Resolves to { url, stop }.
+async function picturesHost(sizes, stalled, lagMs = 300) {
+  let begun;
+  const stalledBegun = new Promise((resolve) => { begun = resolve; });
+  const server = http.createServer(async (req, res) => {
+    const name = req.url.slice(1);
+    if (!(name in sizes)) return res.writeHead(404).end();
+    const body = Buffer.alloc(sizes[name]);
+    const headers = { 'Content-Length': body.length, 'Access-Control-Allow-Origin': '*' };
+    if (name === stalled) {
+      res.writeHead(200, headers).write(body.subarray(0, 1 << 20));
+      begun();
+      return;
+    }
+    await stalledBegun;
+    setTimeout(() => res.writeHead(200, headers).end(body), lagMs);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return {
+    url: `http://127.0.0.1:${server.address().port}`,
+    stop: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
+  };
+}
+
+test('picture bodies wait for their share of the memory, and one larger than all of it is refused', async () => {
+  const MiB = 1 << 20;
+  const host = await picturesHost({ 'held.bin': 20 * MiB, 'next.bin': 20 * MiB,
+    'huge.bin': 25 * MiB }, 'held.bin');
+  const links = (feed) => feed
+    .replace('{{BASE}}/tarvikclima/img/ban1.png', `${host.url}/held.bin`)
+    .replace('{{BASE}}/tarvikclima/img/ban2.png', `${host.url}/next.bin`)
+    .replace('{{BASE}}/tarvikclima/img/c1.png', `${host.url}/huge.bin`);
+  try {
+    await withPage(DATE, async (page) => {
+      const huge = await untilLine(page, ['tarvik-clima: picture ', '/huge.bin not shown']);
+      assert.ok(huge.includes('more than 24 MiB of body'), huge);
+      // Two bodies of 20 MiB do not fit in the 24 MiB together: the second waits, unread,
+      // until the first gives its share back as its stall ends it; then it is read and
+      // found to be no picture.
+      const next = await untilLine(page, ['/next.bin not shown']);
+      const held = lineSaying(page, ['/held.bin not shown']);
+      assert.ok(held && held.includes('bytes a second'), `${held}\n${next}`);
+      assert.ok(page.lines.indexOf(held) < page.lines.indexOf(next),
+        `the second body was read while the first held its share:\n${page.lines.join('\n')}`);
+    }, { edit: links });
+  } finally {
+    await host.stop();
+  }
 });
 
 test("a wider phone's screen is letterboxed and drawn at its devicePixelRatio", async () => {
