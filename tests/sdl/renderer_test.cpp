@@ -937,6 +937,60 @@ TEST(SdlRenderer, ScrolledContentIsCopiedAsTilesKeptWhileTheirOpsStayTheSame) {
   EXPECT_LT(recoloured.composed, first.composed / 2);
 }
 
+// At fractional densities the tiles show what the content drawn without tiles shows: its
+// pictures, scaled and cut at a tile's edge, and its texts, level and turned, land on the
+// same pixels, whatever the view top.
+TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  auto picture = swatch(off.renderer->sdl(), 255);
+  std::string many;
+  for (int i = 0; i < 80; ++i) many += "renglón " + std::to_string(i) + " de la revista#";
+  for (const double density : {1.25, 1.5, 1.75}) {
+    std::string error;
+    auto renderer = SdlRenderer::offscreen(&error, density);
+    ASSERT_TRUE(renderer) << error;
+    renderer->updateDensity();
+    off.fonts->setDensity(renderer->density());
+    Canvas canvas(*off.fonts);
+    auto record = [&](double viewTop, bool empty = false) {
+      if (!empty) {
+        canvas.setColor(kWhite);
+        canvas.text(16, 40, many);
+        canvas.image(off.art->image("muestra"), 0, 30, 250, 3.3, 2.7);
+        canvas.image(picture, 0, 100, 333, 7.7, 11.3);
+        canvas.image(picture, 0, 250, 380.5, 3, 9.1);
+        canvas.line(0, 480, 700, kLime, kGreen);
+        canvas.textRotated(440, 500.3, "Lluvias en la sierra", 90, {480, 1});
+      }
+      FrameRecord rec;
+      rec.fill = kBlack;
+      rec.viewTop = viewTop;
+      rec.ops = canvas.takeOps();
+      rec.number = off.frames++;
+      return rec;
+    };
+    auto pixels = [&] {
+      const SDL_Surface* s = renderer->surface();
+      const auto* p = static_cast<const Uint8*>(s->pixels);
+      return std::vector<Uint8>(p, p + s->pitch * s->h);
+    };
+    for (const double viewTop : {260.0, 300.0, 302.0, 310.0}) {
+      // Drawn whole when the view top moves with other ops before, then as tiles.
+      renderer->draw(record(0, true), *off.fonts);
+      renderer->draw(record(viewTop), *off.fonts);
+      const std::vector<Uint8> untiled = pixels();
+      renderer->draw(record(viewTop - 40), *off.fonts);
+      renderer->draw(record(viewTop), *off.fonts);
+      const std::vector<Uint8> tiled = pixels();
+      size_t differ = 0;
+      for (size_t i = 0; i < tiled.size(); ++i) differ += std::abs(tiled[i] - untiled[i]) > 40;
+      EXPECT_EQ(differ, 0u) << "density " << density << ", view top " << viewTop;
+    }
+  }
+  off.fonts->setDensity(1);
+}
+
 // The splash rasterised when the app is built is read back with the pixels that rasterising
 // its SVG gives; a strip made from another SVG, at another density or cut short is not taken.
 TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgAndSize) {

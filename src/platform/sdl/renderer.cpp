@@ -344,10 +344,13 @@ bool SdlRenderer::drawFrame(const SdlFonts& fonts) {
 
 
 void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
-                         const std::vector<DrawOp>& overlay, double viewTop) {
+                         const std::vector<DrawOp>& overlay, double contentTop) {
   // Neither changes while a frame is drawn: read once for all its texts.
   float unused = 1;
   SDL_RenderGetScale(renderer_, &scale_, &unused);
+  // The content scrolls by whole pixels of the output, as its tiles stand on them: what is
+  // drawn alone then lands on the pixels it lands on in a tile.
+  const double viewTop = onWholePixel(contentTop);
   for (int f = 0; f < kFontCount; ++f)
     fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
   auto clear = [&] {
@@ -402,7 +405,7 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
     SDL_QueryTexture(tile->texture, nullptr, nullptr, &tw, &th);
     // On a whole pixel of the output, as level text is, so that its pixels are copied as
     // they are.
-    const SDL_FRect dst{0, static_cast<float>(std::round((top - viewTop) * scale_) / scale_),
+    const SDL_FRect dst{0, static_cast<float>(onWholePixel(top - viewTop)),
                         static_cast<float>(tw / scale_), static_cast<float>(th / scale_)};
     copy({tile->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
   }
@@ -491,10 +494,22 @@ void SdlRenderer::copy(const Copy& c) {
     observer_(seen);
   }
   const SDL_Rect* src = c.src ? &*c.src : nullptr;
-  if (c.turned)
+  if (c.turned) {
     SDL_RenderCopyExF(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
-  else
-    SDL_RenderCopyF(renderer_, c.texture, src, &c.dst);
+    return;
+  }
+  const SDL_FRect dst{onPixel(c.dst.x), onPixel(c.dst.y), onPixel(c.dst.w), onPixel(c.dst.h)};
+  SDL_RenderCopyF(renderer_, c.texture, src, &dst);
+}
+
+float SdlRenderer::onPixel(double units) const {
+  // SDL truncates each of a copy's place and size, in pixels, towards zero. At a fractional
+  // scale a place on a whole pixel comes out a hair below it or above it in float
+  // arithmetic, and a place above a tile's top truncates the other way than the same place
+  // below the display's: the pixel is found here, a hair's error allowed, and given as a
+  // value that SDL truncates to it.
+  const double whole = std::floor(units * scale_ + 1e-3);
+  return static_cast<float>((whole + (whole >= 0 ? 0.5 : -0.5)) / scale_);
 }
 
 namespace {
@@ -618,8 +633,8 @@ void SdlRenderer::drawLines(const TextOp& op, double viewTop) {
     double left = x + offset * cs, y0 = y - offset * sn;
     double width = t.w / density_;
     if (level) {
-      left = std::round(left * scale_) / scale_;
-      y0 = std::round(y0 * scale_) / scale_;
+      left = onWholePixel(left);
+      y0 = onWholePixel(y0);
       // The line was laid out with the widths of the unit-sized face; the denser face's
       // glyphs, each rounded to whole pixels, may come out wider. Drawn at the laid-out width,
       // a wrapped line stays within its wrap and a centred one in the middle.

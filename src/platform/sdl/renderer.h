@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -138,6 +139,9 @@ class SdlRenderer {
   /// Draws a text's lines one by one, those that cannot reach the display left out.
   void drawLines(const TextOp& op, double viewTop);
   void copy(const Copy& c);
+  /// A place or size in units that SDL, scaling it to the output, makes the whole pixel at
+  /// or below `units`.
+  float onPixel(double units) const;
   /// The part of a long line that can show on the display, remembered for the next frames:
   /// finding it shapes the whole line, which takes a noticeable time for a megabyte of text.
   /// `offset` gets the part's distance from the line's start.
@@ -192,6 +196,9 @@ class SdlRenderer {
   bool drawnSincePresent_ = false;
   std::atomic<bool> exposed_{false};
   float scale_ = 1;  ///< the renderer's output scale, read at the start of each frame
+  /// `units` moved to the nearest whole pixel of the output, halves upwards wherever they
+  /// stand: a tile and the display, whose origins differ by whole pixels, round alike.
+  double onWholePixel(double units) const { return std::floor(units * scale_ + 0.5) / scale_; }
   std::array<double, kFontCount> fontHeights_{};  ///< of the faces, read at each frame's start
 };
 
