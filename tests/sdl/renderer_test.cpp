@@ -522,6 +522,38 @@ std::shared_ptr<SurfacePicture> swatch(SDL_Renderer* r, Uint8 alpha) {
   return std::make_shared<SurfacePicture>(r, s, 8, 8);
 }
 
+/// A surface is opaque only when every pixel is, the last one of the last row too, in every
+/// pixel size; one without alpha always is, one with a colour key never.
+TEST(SurfaceOpaque, EveryPixelCounts) {
+  struct Case {
+    Uint32 format;
+    int translucentX, translucentY;  ///< -1: none
+    bool colourKey, opaque;
+  };
+  const std::vector<Case> cases = {
+      {SDL_PIXELFORMAT_ARGB8888, -1, -1, false, true},
+      {SDL_PIXELFORMAT_ARGB8888, 4, 2, false, false},
+      {SDL_PIXELFORMAT_ARGB8888, 0, 1, false, false},
+      {SDL_PIXELFORMAT_ARGB4444, 4, 2, false, false},
+      {SDL_PIXELFORMAT_ARGB4444, -1, -1, false, true},
+      {SDL_PIXELFORMAT_RGB888, 4, 2, false, true},
+      {SDL_PIXELFORMAT_ARGB8888, -1, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, c.format);
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    if (c.translucentX >= 0) {
+      SDL_Rect one{c.translucentX, c.translucentY, 1, 1};
+      SDL_FillRect(s, &one, SDL_MapRGBA(s->format, 10, 20, 30, 0));
+    }
+    if (c.colourKey) SDL_SetColorKey(s, SDL_TRUE, 0);
+    EXPECT_EQ(surfaceOpaque(s), c.opaque)
+        << SDL_GetPixelFormatName(c.format) << " at " << c.translucentX << "," << c.translucentY;
+    SDL_FreeSurface(s);
+  }
+}
+
 TEST(SdlRenderer, OpaquePicturesAreCopiedAndStillFadeWithTheirAlpha) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
