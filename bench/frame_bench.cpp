@@ -196,6 +196,10 @@ struct Facilities {
       std::exit(1);
     }
     real = std::move(*opened);
+    if (const Status& fonts = real->fonts->ready(); !fonts) {
+      std::cerr << "tarvik_bench: " << fonts.error() << "\n";
+      std::exit(1);
+    }
     real->art->finish();  // no art rasterised while the frames are timed
   }
   test::TempDir storageDir;

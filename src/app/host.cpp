@@ -85,6 +85,8 @@ int run(const Plan& plan) {
   if (o.preview) std::filesystem::remove(real->storage->dir() / kLocalCopy);  // an older preview's
   app.start();
   if (!o.preview) return runFrames(plan, *real, app);
+  // The preview measures the feed's texts before its first frame.
+  if (const Status& fonts = real->fonts->ready(); !fonts) return fail(kStartError, fonts.error());
   real->art->releaseRest();
   Session session(*real, app, plan);
   PreviewHost host{[&] {

@@ -54,23 +54,23 @@ Drawing startDrawing(const Options& o, const std::vector<std::filesystem::path>&
 Result<std::unique_ptr<RealFacilities>> RealFacilities::openDrawing(
     const Options& o, const std::vector<std::filesystem::path>& artFolders) {
   // The splash picture, which the first frame waits for, is rasterised while the fonts are
-  // looked up, and the rest of the art after the first frame; a failure is still told in the
-  // order fonts, renderer, art.
+  // looked up, and the rest of the art after the first frame. The fonts are still being opened
+  // when the first frame is made: it draws no text but the splash's title, drawn into the
+  // splash when the app was built. A failure is still told in the order fonts, renderer, art.
   auto f = std::make_unique<RealFacilities>();  // first: its fonts outlive the renderer below
   Drawing drawing = startDrawing(o, artFolders);
-  Result<std::unique_ptr<SdlFonts>> fonts = SdlFonts::open();
-  if (!fonts) return Failure{fonts.error()};
-  f->fonts = std::move(*fonts);
-  if (!drawing.error.empty()) return Failure{drawing.error};
+  f->fonts = SdlFonts::openInBackground(drawing.renderer ? drawing.renderer->density() : 1);
+  if (!drawing.error.empty()) {
+    if (const Status& fonts = f->fonts->ready(); !fonts) return Failure{fonts.error()};
+    return Failure{drawing.error};
+  }
   f->renderer = std::move(drawing.renderer);
   SdlRenderer& renderer = *f->renderer;
   // Unpaced runs show every frame whole; at real pace no frame stalls on a rotated text.
   renderer.setTurnInBackground(!o.fast);
-  f->fonts->setDensity(renderer.density());
   f->artEntries = std::move(drawing.artEntries);
   f->art = std::make_unique<SdlArt>(renderer.sdl(), *f->fonts, std::move(drawing.rasters));
-  renderer.setIcon(f->artEntries, *f->fonts);
-  f->dialog = std::make_unique<SdlDialog>(!o.headless);
+  f->dialog = std::make_unique<SdlDialog>(!o.headless, f->fonts.get());
   f->clock = std::make_unique<SystemClock>(o.date);
   return f;
 }

@@ -26,8 +26,9 @@ namespace tc {
 /// run on these. SDL must have been started.
 class RealFacilities {
  public:
-  /// The desktop's. Fails when the fonts, the renderer or the art cannot be had (told in
-  /// that order). The headless and the unpaced (fast) options, the scale, the storage, the
+  /// The desktop's. Fails when the renderer or the art cannot be had, and first when the
+  /// fonts cannot either. The fonts are still being opened when it returns: whether they
+  /// could be is told by fonts->ready(). The headless and the unpaced (fast) options, the scale, the storage, the
   /// server, offline and the date are read from `options`.
   static Result<std::unique_ptr<RealFacilities>> open(const Options& options);
   /// The part the desktop and the page share: the fonts, the renderer, the art (from the

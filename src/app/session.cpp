@@ -11,6 +11,7 @@ namespace tc {
 
 namespace {
 
+constexpr int kStartError = 1;
 constexpr int kWriteError = 2;
 
 }  // namespace
@@ -33,14 +34,30 @@ bool Session::step() {
   const bool dialog = app_.dialogOpen();
   if (dialog) {
     app_.dialogInput(input_);
+    if (!fontsOpened()) return false;
     real_.renderer->drawOver(app_.dialogOps(), *real_.fonts);
   } else if (!runFrame()) {
     return false;
   }
   if (!dialog) saveScreenshots(frame);
   real_.renderer->present();
-  if (!dialog && frame == 0) real_.art->releaseRest();  // the first frame is out: the rest may come
+  if (!dialog && frame == 0) {
+    // The first frame is out: the rest of the art may come, and the run goes on only with
+    // the fonts.
+    real_.art->releaseRest();
+    if (!fontsOpened()) return false;
+    real_.renderer->setIcon(real_.artEntries, *real_.fonts);
+  }
   return dialog || (!app_.ended() && !framesDone());
+}
+
+bool Session::fontsOpened() {
+  const Status& opened = real_.fonts->ready();
+  if (!opened && status_ != kStartError) {
+    reportProblem(opened.error());
+    status_ = kStartError;
+  }
+  return opened.ok();
 }
 
 bool Session::runFrame() {
@@ -48,6 +65,8 @@ bool Session::runFrame() {
     input_.insert(input_.end(), it->second.begin(), it->second.end());
   FrameRecord rec = app_.frame(input_);
   if (!trace_ || (*trace_ << traceFrame(rec))) {
+    // The fonts are opened while the first frame is made: a frame with text waits for them.
+    if ((hasText(rec.ops) || hasText(rec.overlay)) && !fontsOpened()) return false;
     real_.renderer->draw(std::move(rec), *real_.fonts);
     return true;
   }

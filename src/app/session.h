@@ -26,13 +26,16 @@ class Session {
 
   /// The last frame of the app, as drawn (the renderer keeps it).
   const FrameRecord& shown() const { return real_.renderer->frame(); }
-  /// 0, or 2 once a screenshot or the trace could not be written (said on standard error).
+  /// 0; 1 when the fonts could not be opened, 2 once a screenshot or the trace could not be
+  /// written (said on standard error).
   int status() const { return status_; }
 
  private:
   bool framesDone() const;
+  /// Waits for the fonts; false, told once, when they could not be opened.
+  bool fontsOpened();
   /// Runs the app's next frame on `input_`, writes its trace and draws it; false when the
-  /// trace failed.
+  /// trace failed or the frame has text and the fonts could not be opened.
   bool runFrame();
   void saveScreenshots(long long frame);
 

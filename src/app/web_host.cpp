@@ -146,6 +146,8 @@ Result<std::unique_ptr<RealFacilities>> openFacilities(const Options& o) {
   Result<std::unique_ptr<RealFacilities>> opened = RealFacilities::openDrawing(o, {kArtFolder});
   if (!opened) return opened;
   RealFacilities& f = **opened;
+  // The page's fonts are files of its own: it waits for them before its first frame.
+  if (const Status& fonts = f.fonts->ready(); !fonts) return Failure{fonts.error()};
   // The pictures are decoded as sharp as the display is from the first.
   fitCanvas(*f.renderer);
   if (f.renderer->updateDensity()) f.fonts->setDensity(f.renderer->density());

@@ -46,6 +46,11 @@ ScreenId findScreen(const std::vector<ScreenDef>& order, std::string_view name) 
   programmingError("unknown screen \"" + std::string(name) + "\"");
 }
 
+bool hasText(const std::vector<DrawOp>& ops) {
+  return std::any_of(ops.begin(), ops.end(),
+                     [](const DrawOp& op) { return std::holds_alternative<TextOp>(op); });
+}
+
 App::App(std::vector<ScreenDef> order, Services services, const FontMetrics& metrics)
     : order_(std::move(order)), services_(services), metrics_(metrics), canvas_(metrics) {
   const Services& s = services_;

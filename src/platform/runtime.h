@@ -135,6 +135,10 @@ struct FrameRecord {
   std::vector<AppEvent> events;
 };
 
+/// Whether any of `ops` draws text: a frame without, such as the start's first, is drawn
+/// while the fonts are still being opened.
+bool hasText(const std::vector<DrawOp>& ops);
+
 /// The facilities the app reaches through the runtime. None may be null: tests pass their
 /// fakes.
 struct Services {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -1023,9 +1024,58 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
   off.fonts->setDensity(1);
 }
 
-// The splash rasterised when the app is built is read back with the pixels that rasterising
-// its SVG gives; a strip made from another SVG, at another density or cut short is not taken.
-TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgAndSize) {
+// The splash rasterised when the app is built, its label drawn in, is read back with the
+// pixels that rasterising its SVG and drawing its label give, and names the label's font file;
+// a strip made from another SVG, at another density, cut short, or with a font file changed
+// since is not taken.
+TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgSizeAndFont) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  std::vector<std::string> errors;
+  std::vector<ArtEntry> entries = loadManifests(TC_ART_DIR, &errors);
+  auto splash = std::find_if(entries.begin(), entries.end(),
+                             [](const ArtEntry& e) { return e.name == "fondo_inicio"; });
+  ASSERT_NE(splash, entries.end());
+  ASSERT_TRUE(splash->label);
+  std::string error;
+  const std::optional<std::string> svg = readSvg(*splash, &error);
+  ASSERT_TRUE(svg) << error;
+  SDL_Surface* strip = rasteriseArt(*splash, *off.fonts, &error);
+  ASSERT_NE(strip, nullptr) << error;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tc-prerendered-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "strip", font = dir / "face.ttf";
+  std::filesystem::copy_file(off.fonts->file(splash->label->font), font);
+  ASSERT_TRUE(writePrerendered(file.string(), *svg, strip, font.string(), &error)) << error;
+  std::string labelFont;
+  SDL_Surface* read = readPrerendered(file.string(), *splash, *svg, 1, &labelFont);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(labelFont, font.string());
+  bool same = read->w == strip->w && read->h == strip->h;
+  for (int y = 0; same && y < strip->h; ++y)
+    same = std::memcmp(static_cast<Uint8*>(read->pixels) + y * read->pitch,
+                       static_cast<Uint8*>(strip->pixels) + y * strip->pitch,
+                       static_cast<size_t>(strip->w) * 4) == 0;
+  EXPECT_TRUE(same);
+  SDL_FreeSurface(read);
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg + " ", 1, &labelFont), nullptr)
+      << "another SVG";
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 2, &labelFont), nullptr)
+      << "another density";
+  std::ofstream(font, std::ios::app) << "x";
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 1, &labelFont), nullptr)
+      << "another font file";
+  ASSERT_TRUE(writePrerendered(file.string(), *svg, strip, "", &error)) << error;
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 1, &labelFont), nullptr) << "cut short";
+  std::filesystem::remove_all(dir);
+  SDL_FreeSurface(strip);
+}
+
+/// A splash whose label was drawn in when the app was built is drawn as it was while its font
+/// file is the fonts' own, and made again with theirs when they found another file.
+TEST(SdlArt, APrerenderedLabelFromAnotherFontFileIsDrawnAgain) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
   std::vector<std::string> errors;
@@ -1036,26 +1086,31 @@ TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgAndSize) {
   std::string error;
   const std::optional<std::string> svg = readSvg(*splash, &error);
   ASSERT_TRUE(svg) << error;
-  SDL_Surface* strip = rasteriseSvg(*splash, *svg, &error, 1);
-  ASSERT_NE(strip, nullptr) << error;
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("tc-prerendered-" + std::to_string(getpid()));
-  ASSERT_TRUE(writePrerendered(file.string(), *svg, strip, &error)) << error;
-  SDL_Surface* read = readPrerendered(file.string(), *splash, *svg, 1);
-  ASSERT_NE(read, nullptr);
-  bool same = read->w == strip->w && read->h == strip->h;
-  for (int y = 0; same && y < strip->h; ++y)
-    same = std::memcmp(static_cast<Uint8*>(read->pixels) + y * read->pitch,
-                       static_cast<Uint8*>(strip->pixels) + y * strip->pitch,
-                       static_cast<size_t>(strip->w) * 4) == 0;
-  EXPECT_TRUE(same);
-  SDL_FreeSurface(read);
-  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg + " ", 1), nullptr) << "another SVG";
-  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 2), nullptr) << "another density";
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
-  EXPECT_EQ(readPrerendered(file.string(), *splash, *svg, 1), nullptr) << "cut short";
-  std::filesystem::remove(file);
-  SDL_FreeSurface(strip);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tc-relabel-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(splash->folder + "/" + splash->file, dir / splash->file);
+  const std::string own = off.fonts->file(splash->label->font), copy = (dir / "face.ttf").string();
+  std::filesystem::copy_file(own, copy);
+  ArtEntry entry = *splash;
+  entry.folder = dir.string();
+  // A red strip stands for the one drawn when the app was built.
+  SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+  for (const auto& [labelFont, kept] : {std::pair{own, true}, std::pair{copy, false}}) {
+    ASSERT_TRUE(writePrerendered(prerenderedPath(entry), *svg, red, labelFont, &error)) << error;
+    SdlArt art(off.renderer->sdl(), *off.fonts, {entry}, &errors);
+    Canvas canvas(*off.fonts);
+    canvas.image(art.image("fondo_inicio"), 0, 0, 0);
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.ops = canvas.takeOps();
+    off.draw(rec);
+    const SDL_Color p = off.pixel(10, 10);
+    EXPECT_EQ(p.r == 255 && p.g == 0 && p.b == 0, kept) << labelFont << ": " << show(p);
+  }
+  SDL_FreeSurface(red);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

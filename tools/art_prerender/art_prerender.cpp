@@ -1,6 +1,10 @@
 // art_prerender ART_DIR NAME: rasterises the art entry NAME of the manifests in ART_DIR at a
-// pixel density of 1, as the app would, into the file next to its SVG where the app looks for
-// it first. Run by the build for the start screen's splash, which the first frame waits for.
+// pixel density of 1, as the app would, its label drawn in with the fonts the app finds, into
+// the file next to its SVG where the app looks for it first. Run by the build for the start
+// screen's splash, which the first frame waits for. Without the fonts the label is left for
+// the app to draw.
+#include <SDL_ttf.h>
+
 #include <iostream>
 #include <string>
 
@@ -18,7 +22,15 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<std::string> svg = tc::readSvg(entry, &error);
     SDL_Surface* strip = svg ? tc::rasteriseSvg(entry, *svg, &error, 1) : nullptr;
-    const bool ok = strip && tc::writePrerendered(tc::prerenderedPath(entry), *svg, strip, &error);
+    std::string labelFont;
+    tc::Result<std::unique_ptr<tc::SdlFonts>> fonts =
+        entry.label && TTF_Init() == 0 ? tc::SdlFonts::open() : tc::Failure{};
+    if (strip && fonts) {
+      tc::drawLabel(strip, entry, **fonts);
+      labelFont = (*fonts)->file(entry.label->font);
+    }
+    const bool ok =
+        strip && tc::writePrerendered(tc::prerenderedPath(entry), *svg, strip, labelFont, &error);
     if (strip) SDL_FreeSurface(strip);
     if (!ok) std::cerr << "art_prerender: " << error << "\n";
     return ok ? 0 : 1;

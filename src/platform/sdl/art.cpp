@@ -1,6 +1,7 @@
 #include "platform/sdl/art.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace tc {
 
@@ -24,11 +26,12 @@ std::optional<std::string> readFile(const std::string& path) {
   return ss.str();
 }
 
-/// Draws the label's lines at (x, y) of every frame, "#" starting a new line, with the
-/// fonts' render faces, whose density the strip has.
+}  // namespace
+
 void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts) {
   const ArtLabel& label = *entry.label;
   TTF_Font* face = fonts.renderFace(label.font);
+  if (!face) return;  // fonts that could not be opened: the run ends after this frame
   const double density = fonts.density();
   const int frameWidth = strip->w / entry.frames;
   for (const TextLine& line :
@@ -46,8 +49,6 @@ void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts)
   }
 }
 
-}  // namespace
-
 /// The rasterised strip of one entry, handed from the rasterising thread to the image.
 struct ArtRaster {
   bool claimed = false;  ///< under SdlArt::Queue::mutex, like the three below until done
@@ -56,6 +57,7 @@ struct ArtRaster {
   SDL_Surface* strip = nullptr;  ///< until the image has made its texture of it
   std::string svg;               ///< the source, read at start
   double density = 1;            ///< pixels a unit of the strip
+  std::string labelFont;         ///< the font file of the label drawn into the strip; "" if none
   ~ArtRaster() {
     if (strip) SDL_FreeSurface(strip);  // never drawn
   }
@@ -83,20 +85,33 @@ ArtImage::~ArtImage() {
 
 SDL_Texture* ArtImage::texture() const {
   // SdlArt hands out an image only once its strip is done, so no lock is needed here.
-  if (textureDensity_ == fonts_.density()) return texture_;
+  if (textureDensity_ != fonts_.density()) makeTexture();
+  // A label drawn in when the app was built is checked once the fonts are open: when they
+  // found another file for it, the strip is made again with theirs.
+  if (!builtLabel_.empty() && !fonts_.opening()) {
+    const bool same = fonts_.ready() && fonts_.file(entry_.label->font) == builtLabel_;
+    builtLabel_.clear();
+    if (!same) makeTexture();
+  }
+  return texture_;
+}
+
+void ArtImage::makeTexture() const {
   // The first texture comes from the strip rasterised in the background; at another density
   // (the window was resized) the SVG is rasterised again here, once.
   textureDensity_ = fonts_.density();
-  SDL_Surface* strip = raster_->strip;
-  raster_->strip = nullptr;
+  SDL_Surface* strip = std::exchange(raster_->strip, nullptr);
+  std::string labelled = std::exchange(raster_->labelFont, {});
   if (strip && raster_->density != textureDensity_) {
     SDL_FreeSurface(strip);
     strip = nullptr;
   }
   std::string error;
+  if (!strip) labelled.clear();
   if (!strip && !raster_->svg.empty()) strip = rasteriseSvg(entry_, raster_->svg, &error, textureDensity_);
-  if (!strip) return texture_;  // the picture it had, if any
-  if (entry_.label) drawLabel(strip, entry_, fonts_);
+  if (!strip) return;  // the picture it had, if any
+  if (entry_.label && labelled.empty()) drawLabel(strip, entry_, fonts_);
+  builtLabel_ = std::move(labelled);
   opaque_ = surfaceOpaque(strip);
   if (SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, strip)) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
@@ -104,7 +119,6 @@ SDL_Texture* ArtImage::texture() const {
     texture_ = made;
   }
   SDL_FreeSurface(strip);
-  return texture_;
 }
 
 std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error) {
@@ -127,12 +141,35 @@ std::pair<int, int> stripSize(const ArtEntry& entry, double density) {
   return {entry.frames * frameWidth, height};
 }
 
-/// The head of a prerendered strip's file, before its rows of ARGB8888 pixels.
+/// The head of a prerendered strip's file, before the path of its label's font file and its
+/// rows of ARGB8888 pixels. The label is taken as drawn while that file and the libraries
+/// that drew it are the same.
 struct PrerenderedHead {
-  char magic[8] = {'T', 'C', 'S', 'T', 'R', 'I', 'P', '1'};
+  char magic[8] = {'T', 'C', 'S', 'T', 'R', 'I', 'P', '2'};
   std::uint32_t width = 0, height = 0;
   std::uint64_t svgHash = 0;  ///< of the SVG it was rasterised from
+  std::uint64_t fontSize = 0;
+  std::int64_t fontChanged = 0;  ///< the font file's modification time, in ns
+  std::uint32_t libraries = 0;   ///< SDL_ttf's and FreeType's versions
+  std::uint32_t fontPathSize = 0;  ///< 0: no label drawn in
 };
+
+/// Stamps `head` with the font file `path` and the text libraries as they are now; false
+/// when the file cannot be read.
+bool stampLabel(PrerenderedHead& head, const std::string& path) {
+  const SDL_version* ttf = TTF_Linked_Version();
+  int major = 0, minor = 0, patch = 0;
+  TTF_GetFreeTypeVersion(&major, &minor, &patch);
+  head.libraries = static_cast<std::uint32_t>((ttf->major << 24) | (ttf->minor << 16) |
+                                              (ttf->patch << 12) | (major << 8) | (minor << 4) |
+                                              patch);
+  head.fontPathSize = static_cast<std::uint32_t>(path.size());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  head.fontSize = static_cast<std::uint64_t>(st.st_size);
+  head.fontChanged = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
 
 /// FNV-1a of the SVG's bytes: a strip made from another SVG is not taken for this one's.
 std::uint64_t svgHash(const std::string& svg) {
@@ -148,13 +185,18 @@ std::string prerenderedPath(const ArtEntry& entry) {
 }
 
 bool writePrerendered(const std::string& file, const std::string& svg, SDL_Surface* strip,
-                      std::string* error) {
+                      const std::string& labelFont, std::string* error) {
   PrerenderedHead head;
   head.width = static_cast<std::uint32_t>(strip->w);
   head.height = static_cast<std::uint32_t>(strip->h);
   head.svgHash = svgHash(svg);
+  if (!labelFont.empty() && !stampLabel(head, labelFont)) {
+    *error = "cannot read " + labelFont;
+    return false;
+  }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&head), sizeof head);
+  out.write(labelFont.data(), static_cast<std::streamsize>(labelFont.size()));
   for (int y = 0; y < strip->h; ++y)
     out.write(static_cast<const char*>(strip->pixels) + static_cast<size_t>(y) * strip->pitch,
               static_cast<std::streamsize>(strip->w) * 4);
@@ -163,15 +205,23 @@ bool writePrerendered(const std::string& file, const std::string& svg, SDL_Surfa
 }
 
 SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
-                             const std::string& svg, double density) {
+                             const std::string& svg, double density, std::string* labelFont) {
   std::ifstream in(file, std::ios::binary);
   PrerenderedHead head, want;
   if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return nullptr;
   const auto [w, h] = stripSize(entry, density);
   if (std::memcmp(head.magic, want.magic, sizeof head.magic) != 0 ||
       head.width != static_cast<std::uint32_t>(w) || head.height != static_cast<std::uint32_t>(h) ||
-      head.svgHash != svgHash(svg))
+      head.svgHash != svgHash(svg) || head.fontPathSize > 4096)
     return nullptr;
+  std::string font(head.fontPathSize, '\0');
+  if (!in.read(font.data(), static_cast<std::streamsize>(font.size()))) return nullptr;
+  if (!font.empty()) {
+    PrerenderedHead now = head;
+    if (!stampLabel(now, font) || now.fontSize != head.fontSize ||
+        now.fontChanged != head.fontChanged || now.libraries != head.libraries)
+      return nullptr;
+  }
   SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; strip && y < h; ++y)
     if (!in.read(static_cast<char*>(strip->pixels) + static_cast<size_t>(y) * strip->pitch,
@@ -179,6 +229,7 @@ SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
       SDL_FreeSurface(strip);
       return nullptr;
     }
+  if (strip) *labelFont = std::move(font);
   return strip;
 }
 
@@ -266,13 +317,16 @@ void ArtRasters::rasterise(Work& work, size_t i) {
   std::string error;
   const ArtEntry& entry = work.entries[i];
   const std::string& svg = work.rasters[i]->svg;
-  // The splash is rasterised when the app is built: the first frame waits for it.
-  SDL_Surface* strip = readPrerendered(prerenderedPath(entry), entry, svg, work.density);
+  // The splash is rasterised when the app is built, its label drawn in: the first frame
+  // waits for it.
+  std::string labelFont;
+  SDL_Surface* strip = readPrerendered(prerenderedPath(entry), entry, svg, work.density, &labelFont);
   if (!strip) strip = rasteriseSvg(entry, svg, &error, work.density);
   {
     std::lock_guard lock(work.mutex);
     ArtRaster& raster = *work.rasters[i];
     raster.strip = strip;
+    raster.labelFont = std::move(labelFont);
     raster.density = work.density;
     raster.built = strip != nullptr;
     raster.done = true;

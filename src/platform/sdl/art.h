@@ -32,6 +32,10 @@ class ArtImage : public TexturedImage {
   bool opaque() const override { return opaque_; }
 
  private:
+  /// Makes the texture at the fonts' density: from the strip rasterised in the background,
+  /// else from the SVG.
+  void makeTexture() const;
+
   ArtEntry entry_;
   std::shared_ptr<ArtRaster> raster_;
   const SdlFonts& fonts_;
@@ -39,6 +43,9 @@ class ArtImage : public TexturedImage {
   mutable SDL_Texture* texture_ = nullptr;
   mutable bool opaque_ = false;
   mutable double textureDensity_ = 0;  ///< of texture_; 0 before the first
+  /// The font file of a label drawn into texture_ when the app was built, until the fonts'
+  /// own file for it is known.
+  mutable std::string builtLabel_;
 };
 
 /// The SVGs of the art's entries, rasterised at `density` pixels a unit on a thread of their
@@ -116,14 +123,21 @@ SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::st
 
 /// Where the entry's strip rasterised when the app was built is kept: next to its SVG.
 std::string prerenderedPath(const ArtEntry& entry);
-/// Writes `strip` (ARGB8888), rasterised from `svg`, as the entry's prerendered strip; false
-/// with `error` set when it cannot.
+/// Writes `strip` (ARGB8888), rasterised from `svg`, as the entry's prerendered strip, with
+/// its label drawn in from the font file `labelFont` ("": no label drawn); false with `error`
+/// set when it cannot.
 bool writePrerendered(const std::string& file, const std::string& svg, SDL_Surface* strip,
-                      std::string* error);
+                      const std::string& labelFont, std::string* error);
 /// The prerendered strip in `file`, when it was rasterised from this very `svg` at
-/// `density`; null otherwise (no file, another SVG or size, or a short file).
+/// `density` and the font file of its label, if drawn in, and the libraries that drew it have
+/// not changed since; `labelFont` gets that file ("": no label drawn in). Null otherwise (no
+/// file, another SVG, size, font file or library, or a short file).
 SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
-                             const std::string& svg, double density);
+                             const std::string& svg, double density, std::string* labelFont);
+
+/// Draws the entry's label (which it has) at its place in every frame of `strip`, "#"
+/// starting a new line, with the fonts' render faces, whose density the strip has.
+void drawLabel(SDL_Surface* strip, const ArtEntry& entry, const SdlFonts& fonts);
 
 /// The entry's SVG read and rasterised at the fonts' density, then its label drawn into every
 /// frame.

@@ -20,7 +20,7 @@ std::string dialogText(const std::string& text) {
 
 bool SdlDialog::opened(const std::string& text) {
   // An empty notice says nothing: no bare prefix line on standard error.
-  if (!window_ && !text.empty()) reportProblem(dialogText(text));
+  if (!window_ && !text.empty() && (!fonts_ || fonts_->ready())) reportProblem(dialogText(text));
   return window_;
 }
 

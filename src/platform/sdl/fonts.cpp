@@ -1,5 +1,6 @@
 #include "platform/sdl/fonts.h"
 
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -34,6 +35,35 @@ unsigned dotsPerInch(double density) { return static_cast<unsigned>(std::lround(
 
 Result<std::unique_ptr<SdlFonts>> SdlFonts::open() {
   std::unique_ptr<SdlFonts> fonts(new SdlFonts);
+  if (Status opened = fonts->openFaces(); !opened) return Failure{opened.error()};
+  return fonts;
+}
+
+std::unique_ptr<SdlFonts> SdlFonts::openInBackground(double density) {
+  std::unique_ptr<SdlFonts> fonts(new SdlFonts);
+  fonts->density_ = density;
+  fonts->opening_ = std::async(std::launch::async, [f = fonts.get()] { return f->openFaces(); });
+  return fonts;
+}
+
+const Status& SdlFonts::ready() const {
+  std::call_once(waited_, [this] {
+    if (opening_.valid()) opened_ = opening_.get();
+  });
+  return opened_;
+}
+
+bool SdlFonts::opening() const {
+  return opening_.valid() &&
+         opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+const std::string& SdlFonts::file(FontId font) const {
+  (void)ready();
+  return files_[static_cast<int>(font)];
+}
+
+Status SdlFonts::openFaces() {
   std::map<std::string, std::string> files;  // by pattern: two faces share each body face
   for (int i = 0; i < kFontCount; ++i) {
     const FaceChoice& c = kFaces[i];
@@ -50,34 +80,41 @@ Result<std::unique_ptr<SdlFonts>> SdlFonts::open() {
                      fontName(static_cast<FontId>(i)) +
                      " is not installed (Debian package fonts-dejavu-core)"};
     }
-    fonts->faces_[i] = f;
-    fonts->renderFaces_[i] = r;
-    fonts->files_[i] = file;
+    faces_[i] = f;
+    renderFaces_[i] = r;
+    files_[i] = file;
   }
-  return fonts;
+  if (density_ != 1) sizeRenderFaces();
+  return {};
 }
 
 SdlFonts::~SdlFonts() {
+  (void)ready();  // an open under way ends before its faces are closed
   for (const auto& set : {faces_, renderFaces_})
     for (TTF_Font* f : set)
       if (f) TTF_CloseFont(f);
 }
 
 void SdlFonts::setDensity(double density) {
-  if (density == density_) return;
+  if (density == density_ || !ready()) return;
   density_ = density;
-  const unsigned dpi = dotsPerInch(density);
+  sizeRenderFaces();
+}
+
+void SdlFonts::sizeRenderFaces() {
+  const unsigned dpi = dotsPerInch(density_);
   for (int i = 0; i < kFontCount; ++i) TTF_SetFontSizeDPI(renderFaces_[i], kFaces[i].size, dpi, dpi);
 }
 
 TTF_Font* SdlFonts::openRenderFace(FontId font, double density) const {
+  if (!ready()) return nullptr;
   const int i = static_cast<int>(font);
   const unsigned dpi = dotsPerInch(density);
   return TTF_OpenFontDPI(files_[i].c_str(), kFaces[i].size, dpi, dpi);
 }
 
 double SdlFonts::width(FontId font, std::string_view line) const {
-  if (line.empty()) return 0;
+  if (line.empty() || !ready()) return 0;
   auto& cache = widths_[static_cast<int>(font)];
   std::string key(line);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -88,6 +125,8 @@ double SdlFonts::width(FontId font, std::string_view line) const {
   return w;
 }
 
-double SdlFonts::lineHeight(FontId font) const { return TTF_FontLineSkip(face(font)); }
+double SdlFonts::lineHeight(FontId font) const {
+  return ready() ? TTF_FontLineSkip(face(font)) : 0;
+}
 
 }  // namespace tc

@@ -2,7 +2,9 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,13 +22,27 @@ class SdlFonts : public FontMetrics {
  public:
   /// Opens the five faces; the failure names the face that is missing. Needs TTF_Init().
   static Result<std::unique_ptr<SdlFonts>> open();
+  /// Opens the five faces at `density` on a thread of their own, since looking them up takes
+  /// longer than the start's first frame, which draws no text. Every call below except
+  /// density() waits for the open first; after a failed one, widths and heights are 0 and the
+  /// faces null, so the caller asks ready() before it draws text. Needs TTF_Init().
+  static std::unique_ptr<SdlFonts> openInBackground(double density);
   ~SdlFonts() override;
+
+  /// Waits for an open in the background: its failure names the face that is missing.
+  const Status& ready() const;
+  /// Whether an open in the background is still under way.
+  bool opening() const;
+  /// The file the face was opened from.
+  const std::string& file(FontId font) const;
 
   double width(FontId font, std::string_view line) const override;
   double lineHeight(FontId font) const override;
-  TTF_Font* face(FontId font) const { return faces_[static_cast<int>(font)]; }
+  TTF_Font* face(FontId font) const { return ready() ? faces_[static_cast<int>(font)] : nullptr; }
   /// The face at the pixel density set last: its glyphs are density times their size in units.
-  TTF_Font* renderFace(FontId font) const { return renderFaces_[static_cast<int>(font)]; }
+  TTF_Font* renderFace(FontId font) const {
+    return ready() ? renderFaces_[static_cast<int>(font)] : nullptr;
+  }
   /// A face of its own like renderFace(font) at `density` pixels a unit, for another thread
   /// to draw with; null when it cannot be opened. The caller closes it, and opens and closes
   /// faces on one thread only: FreeType opens and closes faces one at a time.
@@ -37,6 +53,13 @@ class SdlFonts : public FontMetrics {
 
  private:
   SdlFonts() = default;
+  Status openFaces();
+  /// The render faces at density_ pixels a unit.
+  void sizeRenderFaces();
+
+  mutable std::future<Status> opening_;  ///< of an open in the background, until ready()
+  mutable std::once_flag waited_;
+  mutable Status opened_;
   std::array<TTF_Font*, kFontCount> faces_{}, renderFaces_{};
   std::array<std::string, kFontCount> files_;
   double density_ = 1;

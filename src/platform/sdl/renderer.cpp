@@ -345,14 +345,16 @@ bool SdlRenderer::drawFrame(const SdlFonts& fonts) {
 
 void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
                          const std::vector<DrawOp>& overlay, double contentTop) {
-  // Neither changes while a frame is drawn: read once for all its texts.
+  // Neither changes while a frame is drawn: read once for all its texts. A frame without
+  // text does not wait for fonts still being opened.
   float unused = 1;
   SDL_RenderGetScale(renderer_, &scale_, &unused);
   // The content scrolls by whole pixels of the output, as its tiles stand on them: what is
   // drawn alone then lands on the pixels it lands on in a tile.
   const double viewTop = onWholePixel(contentTop);
-  for (int f = 0; f < kFontCount; ++f)
-    fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
+  if (hasText(ops) || hasText(overlay))
+    for (int f = 0; f < kFontCount; ++f)
+      fontHeights_[static_cast<size_t>(f)] = TTF_FontHeight(fonts_->face(static_cast<FontId>(f)));
   auto clear = [&] {
     if (!fill) return;
     SDL_SetRenderDrawColor(renderer_, fill->r, fill->g, fill->b, 255);
