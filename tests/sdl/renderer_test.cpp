@@ -1024,22 +1024,30 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
   off.fonts->setDensity(1);
 }
 
+/// The real art and fonts offscreen, and the start screen's splash among the art, its SVG read.
+class SplashArt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(off.ready()) << off.error;
+    std::vector<std::string> errors;
+    for (const ArtEntry& e : loadManifests(TC_ART_DIR, &errors))
+      if (e.name == "fondo_inicio") splash = e;
+    ASSERT_TRUE(splash && splash->label);
+    std::string error;
+    svg = readSvg(*splash, &error);
+    ASSERT_TRUE(svg) << error;
+  }
+  test::Offscreen off;
+  std::optional<ArtEntry> splash;
+  std::optional<std::string> svg;
+};
+
 // The splash rasterised when the app is built, its label drawn in, is read back with the
 // pixels that rasterising its SVG and drawing its label give, and names the label's font file;
 // a strip made from another SVG, at another density, cut short, or with a font file changed
 // since is not taken.
-TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgSizeAndFont) {
-  test::Offscreen off;
-  ASSERT_TRUE(off.ready()) << off.error;
-  std::vector<std::string> errors;
-  std::vector<ArtEntry> entries = loadManifests(TC_ART_DIR, &errors);
-  auto splash = std::find_if(entries.begin(), entries.end(),
-                             [](const ArtEntry& e) { return e.name == "fondo_inicio"; });
-  ASSERT_NE(splash, entries.end());
-  ASSERT_TRUE(splash->label);
+TEST_F(SplashArt, APrerenderedStripIsTakenOnlyForItsOwnSvgSizeAndFont) {
   std::string error;
-  const std::optional<std::string> svg = readSvg(*splash, &error);
-  ASSERT_TRUE(svg) << error;
   SDL_Surface* strip = rasteriseArt(*splash, *off.fonts, &error);
   ASSERT_NE(strip, nullptr) << error;
   const std::filesystem::path dir =
@@ -1075,17 +1083,8 @@ TEST(SdlArt, APrerenderedStripIsTakenOnlyForItsOwnSvgSizeAndFont) {
 
 /// A splash whose label was drawn in when the app was built is drawn as it was while its font
 /// file is the fonts' own, and made again with theirs when they found another file.
-TEST(SdlArt, APrerenderedLabelFromAnotherFontFileIsDrawnAgain) {
-  test::Offscreen off;
-  ASSERT_TRUE(off.ready()) << off.error;
-  std::vector<std::string> errors;
-  std::vector<ArtEntry> entries = loadManifests(TC_ART_DIR, &errors);
-  auto splash = std::find_if(entries.begin(), entries.end(),
-                             [](const ArtEntry& e) { return e.name == "fondo_inicio"; });
-  ASSERT_NE(splash, entries.end());
+TEST_F(SplashArt, APrerenderedLabelFromAnotherFontFileIsDrawnAgain) {
   std::string error;
-  const std::optional<std::string> svg = readSvg(*splash, &error);
-  ASSERT_TRUE(svg) << error;
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tc-relabel-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -1099,9 +1098,10 @@ TEST(SdlArt, APrerenderedLabelFromAnotherFontFileIsDrawnAgain) {
   SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
   for (const auto& [labelFont, kept] : {std::pair{own, true}, std::pair{copy, false}}) {
     ASSERT_TRUE(writePrerendered(prerenderedPath(entry), *svg, red, labelFont, &error)) << error;
-    SdlArt art(off.renderer->sdl(), *off.fonts, {entry}, &errors);
+    std::vector<std::string> errors;
+    SdlArt built(off.renderer->sdl(), *off.fonts, {entry}, &errors);
     Canvas canvas(*off.fonts);
-    canvas.image(art.image("fondo_inicio"), 0, 0, 0);
+    canvas.image(built.image("fondo_inicio"), 0, 0, 0);
     FrameRecord rec;
     rec.fill = kBlack;
     rec.ops = canvas.takeOps();
