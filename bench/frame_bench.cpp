@@ -175,19 +175,22 @@ std::string longTownNames() {
 
 // ---- The app on the real facilities ----
 
-void initSdl() {
-  static const SdlLibraries sdl(SdlVideo::headless);
+/// Where the app draws: offscreen, or into a window (of a window arm's own process).
+enum class Output { offscreen, window };
+
+void initSdl(Output output = Output::offscreen) {
+  static const SdlLibraries sdl(output == Output::window ? SdlVideo::window : SdlVideo::headless);
   if (!sdl.ok()) std::abort();
 }
 
-/// The real facilities as the host wires them for an offscreen run at real pace, with a
-/// storage folder of their own, no dialog window and no browser.
+/// The real facilities as the host wires them for a run at real pace, with a storage folder
+/// of their own; offscreen, also with no dialog window and no browser.
 struct Facilities {
-  explicit Facilities(const std::string& server) {
-    initSdl();
+  explicit Facilities(const std::string& server, Output output = Output::offscreen) {
+    initSdl(output);
     Options o;
     o.server = server;
-    o.headless = true;
+    o.headless = output == Output::offscreen;
     o.storage = storageDir.path().string();
     o.date = LocalDate{5, 3, 2026};
     Result<std::unique_ptr<RealFacilities>> opened = RealFacilities::open(o);
@@ -217,8 +220,8 @@ struct Stage {
   Plan plan;  // no script, screenshots or frame count
   Session session;
 
-  explicit Stage(const test::FeedServer& server)
-      : facilities(server.base()),
+  explicit Stage(const test::FeedServer& server, Output output = Output::offscreen)
+      : facilities(server.base(), output),
         renderer(facilities.real->renderer.get()),
         fonts(facilities.real->fonts.get()),
         app(tarvikScreens({server.base(), state}), facilities.real->services(), *fonts),
@@ -226,8 +229,8 @@ struct Stage {
   /// Enters `screen` with `feed` parsed and its pictures loaded (all of them arrived unless
   /// `wait` is false), and runs three frames there.
   Stage(const std::string& feed, const test::FeedServer& server, const std::string& screen,
-        bool wait = true)
-      : Stage(server) {
+        bool wait = true, Output output = Output::offscreen)
+      : Stage(server, output) {
     IniReader ini;
     ini.load(std::regex_replace(feed, std::regex("\\{\\{BASE\\}\\}"), server.base()));
     state.model = parseFeed(ini);
@@ -363,6 +366,44 @@ void scrolledScreen(const std::string& arm, const std::string& feed, const std::
   report(arm, "over_budget",
          static_cast<double>(std::count_if(app.begin(), app.end(),
                                            [](double ms) { return ms > kBudgetMs; })));
+}
+
+/// The window's size for the window sweep: 1.5 pixels a unit, a density between whole ones.
+constexpr int kSweptWindowW = 720, kSweptWindowH = 1200;
+
+/// The magazine scrolled from the top to 3100 by 40 units a frame in a window of
+/// kSweptWindowW x kSweptWindowH, each frame presented: with the demo feed, then with 1 MB
+/// of news lines, the mean and the slowest frame of each. Run in a process of its own on the
+/// X display of a window arm.
+void windowSweep(const std::string& arm, const test::FeedServer& server) {
+  constexpr double kStep = 40, kBottom = 3100;
+  std::map<std::string, double> means;
+  for (const auto& [name, feed] : {std::pair<std::string, std::string>("demo", demoFeed()),
+                                   {"1mb", magazine(9500, kMixed)}}) {
+    Stage stage(feed, server, "notisias_semanales2", true, Output::window);
+    SDL_SetWindowSize(stage.renderer->sdlWindow(), kSweptWindowW, kSweptWindowH);
+    int w = 0, h = 0;
+    for (int i = 0; i < 200 && (w != kSweptWindowW || h != kSweptWindowH); ++i, SDL_Delay(10)) {
+      stage.frame();  // takes the window's events and follows its density
+      SDL_GetRendererOutputSize(stage.renderer->sdl(), &w, &h);
+    }
+    stage.frame();
+    std::vector<double> frames;
+    for (double top = 0; top <= kBottom; top += kStep) {
+      stage.app.setViewTop(top);
+      const auto t0 = Clock::now();
+      stage.frame();
+      frames.push_back(msSince(t0));
+    }
+    means[name] = mean(frames);
+    report(arm, name + "_density", stage.renderer->density());
+    report(arm, name + "_mean_ms", means[name]);
+    report(arm, name + "_max_ms", *std::max_element(frames.begin(), frames.end()));
+    report(arm, name + "_over_10ms",
+           static_cast<double>(std::count_if(frames.begin(), frames.end(),
+                                             [](double ms) { return ms > 10; })));
+  }
+  report(arm, "mean_over_demo_ms", means["1mb"] - means["demo"]);
 }
 
 /// Whether rotated text `op`, its view top taken off, reaches the display: as the renderer
@@ -701,6 +742,9 @@ std::vector<std::pair<std::string, Arm>> arms() {
   out.emplace_back("pictures_39_noisy_memory", noisyPicturesMemory);
   out.emplace_back("start", start);
   out.emplace_back("run_end", runEnd);
+  out.emplace_back("window_magazine_1mb", [](const std::string& n, const test::FeedServer&) {
+    inOwnDisplay(n, kSweptWindowW + 200, kSweptWindowH + 100);
+  });
   for (const char* screen : {"clima_hoy", "Menu"})
     out.emplace_back(std::string("window_") + screen,
                      [screen](const std::string& n, const test::FeedServer& demo) {
@@ -722,6 +766,10 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   test::FeedServer demo(kDemoRoot);
+  if (wanted.size() == 2 && wanted[0] == "--in-window") {
+    windowSweep(wanted[1], demo);
+    return 0;
+  }
   for (const auto& [name, arm] : all)
     if (wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end())
       arm(name, demo);

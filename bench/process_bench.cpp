@@ -31,14 +31,15 @@ constexpr auto kSettle = 9s;
 constexpr auto kMeasured = 6s;
 
 /// Starts `argv`, with DISPLAY set to `display` unless that is empty, its standard output
-/// discarded and its standard error written to `errors`.
+/// discarded unless `keepOutput` and its standard error written to `errors`.
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
-            const std::string& errors = "/dev/null") {
+            const std::string& errors = "/dev/null", bool keepOutput = false) {
+  std::fflush(stdout);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
   ::unsetenv("WAYLAND_DISPLAY");
-  std::freopen("/dev/null", "w", stdout);
+  if (!keepOutput) std::freopen("/dev/null", "w", stdout);
   std::freopen(errors.c_str(), "w", stderr);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -149,11 +150,37 @@ HeadlessPeak headlessPeak(const test::FeedServer& server) {
   return run;
 }
 
-void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo) {
-  const std::string display = ":" + std::to_string(kDisplay);
-  const pid_t x = spawn({"Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, "");
+namespace {
+
+/// Starts an X server (Xvfb, Mesa's software GL) on display kDisplay with a screen of
+/// `width` x `height`, and waits for it to listen.
+pid_t startDisplay(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const pid_t x = spawn({"Xvfb", ":" + std::to_string(kDisplay), "-screen", "0", screen,
+                         "-nolisten", "tcp"},
+                        "");
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(kDisplay);
   for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+  return x;
+}
+
+}  // namespace
+
+void inOwnDisplay(const std::string& arm, int width, int height) {
+  const pid_t x = startDisplay(width, height);
+  test::TempDir config;  // the window's place is kept there, not in the user's settings
+  int status = 0;
+  ::waitpid(spawn({"env", "XDG_CONFIG_HOME=" + config.path().string(), besideBench("tarvik_bench"),
+                   "--in-window", arm},
+                  ":" + std::to_string(kDisplay), "/dev/null", true),
+            &status, 0);
+  stop(x);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report(arm, "failed", 1);
+}
+
+void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo) {
+  const std::string display = ":" + std::to_string(kDisplay);
+  const pid_t x = startDisplay(1366, 768);
   test::TempDir storage;
   const pid_t app = spawn({appBinary(), "--server", demo.base(), "--storage",
                            storage.path().string(), "--start", screen},

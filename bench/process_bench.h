@@ -11,6 +11,10 @@ namespace tc {
 /// CPU it takes a second, its own and the X server's, as "ARM<TAB>METRIC<TAB>VALUE" lines.
 void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo);
 
+/// Runs this benchmark again, as `tarvik_bench --in-window ARM`, on an X display of its own
+/// (Xvfb, Mesa's software GL) with a screen of `width` x `height`, its lines passed on.
+void inOwnDisplay(const std::string& arm, int width, int height);
+
 /// From exec of the headless app to its first frame (the first byte of its picture, written
 /// into a pipe as soon as the frame is drawn), against a program that opens the same renderer
 /// and draws one frame: median and fastest of nine, in turn.
