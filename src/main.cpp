@@ -1,4 +1,6 @@
 // tarvik-clima: reads the command line and hands it to the app.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ tc::Result<tc::CommandLine> readCommandLine(const std::vector<std::string>& args
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures' pixels come and go in buffers of megabytes as their textures are made again. A
+  // fixed threshold keeps every buffer of 1 MiB or more in a mapping of its own, given back to
+  // the system when freed: glibc's own threshold rises after the first such free, and then
+  // the buffers land in heaps that keep their pages.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // The catalogue of the publisher's messages: next to the binary in a build folder, where an
   // installed binary finds it from its own folder, then where it was installed.
   const std::string binary = tc::executableFolder();  // ends in "/"

@@ -22,8 +22,8 @@ inline constexpr std::uint32_t kMaxPictureSide = 16384;
 /// The longest texture side where the renderer states no limit: pictures are reduced to it.
 inline constexpr std::uint32_t kMaxTextureSide = 16384;
 
-// The memory of all the pictures of a run together, in three parts, so that no stage can
-// starve the one that frees it. At a pixel density of 1 they come to 88 MiB, and the kept
+// The memory of all the pictures of a run together, in four parts, so that no stage can
+// starve the one that frees it. At a pixel density of 1 they come to 92 MiB, and the kept
 // pixels are held twice at most while they go up as textures: with the rest of the app
 // (about 72 MiB with the demo) a run stays under 200 MiB whatever the feed's links hold. A
 // picture waits for its share while others hold it, and one that alone would take more than
@@ -38,10 +38,17 @@ inline constexpr std::size_t kPictureBodyBytes = 24u << 20;
 /// sums, libpng's and giflib's buffers) with the pixels they decode, while they decode.
 inline constexpr std::size_t kPictureDecodeBytes = 32u << 20;
 
-/// The pixels kept as textures for the rest of the run at a pixel density of 1, at 4 bytes a
-/// pixel; it grows with the square of the density, as the pictures do. Pictures are decoded
-/// at the display's size, so that only a hostile feed comes near it.
+/// The pixels kept as textures at a pixel density of 1, at 4 bytes a pixel; it grows with
+/// the square of the density, as the pictures do. Pictures are decoded at the display's
+/// size, so that only a hostile or very long feed comes near it; then the textures not drawn
+/// lately give their room to the pictures a screen draws, and are decoded again from their
+/// kept bodies when drawn again.
 inline constexpr std::size_t kPictureKeptBytes = 32u << 20;
+
+/// The bodies kept to decode a picture again once its texture has given its room to others:
+/// only bodies smaller than their pixels are kept, so that the 39 links' charts and photos
+/// of a hundred kilobytes or so all fit. A picture whose body is not kept keeps its texture.
+inline constexpr std::size_t kPictureKeptBodyBytes = 4u << 20;
 
 /// The largest PNG chunk read into memory. Drawing reads no chunk larger than a palette's
 /// 768 bytes (the image data is read a few kilobytes at a time), and passes over texts,

@@ -19,7 +19,8 @@ struct DecodedPicture {
 };
 
 /// A picture load that has settled: its pixels, or nothing when it is not shown (the reason
-/// has been told already).
+/// has been told already). A picture whose pixels found no room among the kept ones arrives
+/// with its sizes and no pixels (`argb` empty), to be decoded again when a screen draws it.
 struct PictureArrival {
   std::size_t id = 0;
   std::optional<DecodedPicture> picture;
@@ -27,6 +28,9 @@ struct PictureArrival {
   /// The pictures' memory budget's share for these pixels, kept as a texture: given back
   /// when the last holder lets it go.
   std::shared_ptr<const void> kept;
+  /// What it takes to decode the picture again was kept: its texture may give its room to
+  /// other pictures and be made again through decodeAgain().
+  bool again = false;
 };
 
 /// Fetches and decodes pictures off the frame loop's thread and hands on their decoded,
@@ -39,6 +43,9 @@ class PictureSource {
                      const ImageLoadSettings& settings) = 0;
   /// The loads that settled since the last call.
   virtual std::vector<PictureArrival> take() = 0;
+  /// Decodes load `id`, which arrived with `again`, once more; it settles as the first time.
+  /// False, with nothing started, while the kept pixels have no room for it.
+  virtual bool decodeAgain(std::size_t id) = 0;
   /// Blocks until every load started has settled.
   virtual void waitAll() = 0;
 };

@@ -1,6 +1,7 @@
 // The whole app's peak memory while 39 large pictures arrive: the real binary, headless,
 // against the loopback feed server, measured by the launcher in C.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <chrono>
 #include <filesystem>
@@ -112,7 +113,20 @@ struct HostileCase {
   const char* name;
   std::function<std::string()> bytes;
   std::size_t refused;  ///< the pictures refused, each with its reason; the others show
+  bool yellowBanner = false;  ///< the last frame shows the left half of test::halves at the top
 };
+
+/// The colour of pixel x, y of the PNG `file`; all zero when it cannot be read.
+test::Rgba pixelOf(const fs::path& file, std::uint32_t x, std::uint32_t y) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  const png_byte* p = &pixels[4 * (std::size_t{y} * image.width + x)];
+  return {p[0], p[1], p[2], p[3]};
+}
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
@@ -126,9 +140,10 @@ TEST_P(HostileLinks, TheAppStaysWithinItsMemory) {
     publisher.write("tarvikclima/img/" + name + ".png", bytes);
   test::FeedServer server(publisher.path());
   publisher.write("tarvikclima/tarvikclimaapp3.ini", feedOf39(server.base(), "png"));
+  const fs::path shot = work.path() / "last.png";
   const test::ChildRun run = test::runChild(
-      {"--headless", "--fast", "--frames", "190", "--storage",
-       (work.path() / "storage").string(), "--server", server.base(), "--start", "satelite"},
+      {"--headless", "--fast", "--frames", "190", "--storage", (work.path() / "storage").string(),
+       "--server", server.base(), "--start", "satelite", "--screenshot", "189:" + shot.string()},
       240s);
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_LT(run.maxRssKb, kPicturesRssKb) << "peak memory in KiB";
@@ -137,6 +152,10 @@ TEST_P(HostileLinks, TheAppStaysWithinItsMemory) {
   for (std::size_t at = 0; (at = run.stderrText.find("not shown", at)) != std::string::npos; ++at)
     ++refused;
   EXPECT_EQ(refused, c.refused) << run.stderrText;
+  // The first banner covers the top of the satellite screen, drawn over the gallery.
+  if (c.yellowBanner) {
+    EXPECT_EQ(pixelOf(shot, 100, 100), (test::Rgba{255, 255, 0, 255}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"TextsOf4MiBEach",
                     [] { return test::pngWithTexts(test::encodePng(480, 300, test::halves(480)),
                                                    200, 4u << 20); },
-                    0},
+                    0, true},
         HostileCase{"NoiseOf23MB",
                     [] { return test::encodePng(2600, 2250, test::noise, {.compression = 0}); },
                     0},
@@ -155,12 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return test::encodeJpeg(9000, 9000, test::halves(9000),
                                                  {.progressive = true}); },
                     39},
-        // Each keeps 31 MiB of pixels as a texture at its own size: one fits what the kept
-        // pictures may take.
+        // Each takes 31 MiB of pixels as a texture at its own size, and the kept pictures
+        // hold one: the others keep their bodies and are decoded again when drawn.
         HostileCase{"InterlacedPngOf480x16384",
                     [] { return test::encodePng(480, 16384, test::halves(480),
                                                 {.interlaced = true}); },
-                    38},
+                    0, true},
+        HostileCase{"InterlacedGifOf480x16384",
+                    [] { return test::encodeGif(480, 16384, test::halves(480), true); }, 0,
+                    true},
         HostileCase{"NoisyJpegOf4000x3000",
                     [] { return test::encodeJpeg(4000, 3000, test::noise); }, 0}),
     [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });

@@ -523,24 +523,32 @@ TEST(RemotePictures, EndingStopsTheDecodesUnderWay) {
 }
 
 // Every picture takes its memory from one budget: one whose decode alone needs more than the
-// decoders' part is refused, one that the kept pixels have no room for is refused, and
-// pictures that fit one at a time wait for each other and all show.
+// decoders' part is refused, one that the kept pixels have no room for is refused unless its
+// body is kept to decode it again, and pictures that fit one at a time wait for each other
+// and all show.
 TEST(RemotePictures, PicturesShareOneBudget) {
   const std::string png = test::encodePng(200, 200, test::halves(200));  // 160 000 bytes of pixels
   struct Case {
     const char* what;
-    std::size_t decoding, kept;
-    int shown;
+    std::size_t decoding, kept, keptBodies;
+    int shown, withPixels;
     const char* reason;  ///< of the others
   };
   const std::vector<Case> cases = {
-      {"decodes one at a time", 300'000, 1'000'000, 3, ""},
-      {"no decode fits", 100'000, 1'000'000, 0, "more than the 1 MiB that pictures may take while"},
-      {"one picture kept", 300'000, 200'000, 1, "the pictures of this run would take more than 1 MiB"},
+      {"decodes one at a time", 300'000, 1'000'000, 0, 3, 3, ""},
+      {"no decode fits", 100'000, 1'000'000, 0, 0, 0,
+       "more than the 1 MiB that pictures may take while"},
+      {"one picture kept", 300'000, 200'000, 0, 1, 1,
+       "the pictures of this run would take more than 1 MiB"},
+      {"one picture kept, the others' bodies", 300'000, 200'000, 1u << 20, 3, 1, ""},
+      {"one picture kept, two bodies", 300'000, 200'000, png.size() * 5 / 2, 2, 1,
+       "the pictures of this run would take more than 1 MiB"},
+      {"no picture fits the kept", 300'000, 100'000, 1u << 20, 0, 0,
+       "needs 1 MiB as a texture, more than the 1 MiB that the shown pictures may take"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PictureBudget budget(1u << 20, c.decoding, c.kept);
+    PictureBudget budget(1u << 20, c.decoding, c.kept, c.keptBodies);
     Reports reports;
     std::vector<PictureArrival> arrivals;
     {
@@ -554,14 +562,70 @@ TEST(RemotePictures, PicturesShareOneBudget) {
     const int shown = int(std::count_if(arrivals.begin(), arrivals.end(),
                                         [](const PictureArrival& a) { return a.picture; }));
     EXPECT_EQ(shown, c.shown);
+    const int withPixels = int(std::count_if(arrivals.begin(), arrivals.end(), [](auto& a) {
+      return a.picture && a.picture->argb.size() == 200u * 200u;
+    }));
+    EXPECT_EQ(withPixels, c.withPixels);
     ASSERT_EQ(reports.lines.size(), std::size_t(3 - c.shown));
     for (const std::string& line : reports.lines)
       EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-    EXPECT_LE(budget.peak(), c.decoding + c.kept);
-    EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), std::size_t(c.shown) * 160'000);
+    EXPECT_LE(budget.peak(), c.decoding + c.kept + c.keptBodies);
+    EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), std::size_t(c.withPixels) * 160'000);
     arrivals.clear();  // the textures' shares go with them
     EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), 0u);
   }
+}
+
+// The textures are a cache by when they were last drawn: with room for one, a picture that a
+// frame shows takes the room of one not shown in the last two frames, which gives its texture
+// back, keeps its size and is decoded again once shown again; one shown lately keeps it.
+TEST_F(ImageLoaderTest, TexturesNotDrawnLatelyMakeRoomAndAreDecodedAgain) {
+  const std::string png = test::encodePng(200, 100, test::halves(200));  // 80 000 bytes of pixels
+  PictureBudget budget(1u << 20, 1u << 20, 100'000, 1u << 20);
+  Reports reports;
+  RemotePictures pictures(reports.options(), budget, std::make_unique<BodyAtOnce>(png));
+  RemoteImageLoader images(renderer, pictures);
+  const std::vector<ImagePtr> handles = {images.load("http://pictures.test/a.png", "a", {}),
+                                         images.load("http://pictures.test/b.png", "b", {})};
+  images.finishAll();
+  auto withTexture = [&] {
+    std::string which;
+    for (const ImagePtr& h : handles) {
+      EXPECT_EQ(h->frameWidth(), 200) << "the size stays once decoded";
+      EXPECT_EQ(h->frameHeight(), 100);
+      EXPECT_EQ(textured(h).pending(), textured(h).texture() == nullptr);
+      if (textured(h).texture()) which += h->name();
+    }
+    return which;
+  };
+  const std::string first = withTexture();
+  ASSERT_EQ(first.size(), 1u);
+  const ImagePtr& waiting = handles[first == "a" ? 1 : 0];
+  const ImagePtr& holding = handles[first == "a" ? 0 : 1];
+  // A frame shows both: neither gives way, as the one with the texture was shown lately.
+  for (int frame = 0; frame < 3; ++frame) {
+    textured(waiting).markShown();
+    textured(holding).markShown();
+    images.pump();
+    images.finishAll();
+    EXPECT_EQ(withTexture(), first);
+  }
+  // The frames show only the other one now: two frames later the room is its.
+  for (int frame = 0; frame < 3; ++frame) {
+    textured(waiting).markShown();
+    images.pump();
+    images.finishAll();
+  }
+  EXPECT_EQ(withTexture(), waiting->name());
+  EXPECT_EQ(budget.inUse(PictureBudget::Pool::kept), 80'000u);
+  // And back, decoded again from the kept body.
+  for (int frame = 0; frame < 4; ++frame) {
+    textured(holding).markShown();
+    images.pump();
+    images.finishAll();
+  }
+  EXPECT_EQ(withTexture(), holding->name());
+  EXPECT_TRUE(reports.lines.empty()) << reports.lines[0];
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #pragma once
 // Pictures made in the test's own code, with the formats' own encoders or byte by byte: plain
 // ones of any size and layout, and the hostile ones that the picture loader must refuse.
+#include <gif_lib.h>
 #include <png.h>
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tc::test {
@@ -132,6 +135,50 @@ inline std::string gif(int frameW = 3, int frameH = 2) {
   b += {2, 2, char(0x84), 0x2F, 0};  // LZW data: clear, 0, 00, 000, end: six pixels of colour 0
   b += ";";
   return b;
+}
+
+/// A w x h GIF made by giflib, its rows stored interlaced or in order, of the opaque colours
+/// of `pixel`: the first 256 it meets make the palette, and any later one takes the first.
+inline std::string encodeGif(std::uint32_t w, std::uint32_t h, const PixelAt& pixel,
+                             bool interlaced) {
+  std::vector<GifColorType> colours;
+  std::vector<GifPixelType> rows(std::size_t{w} * h);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const Rgba c = pixel(x, y);
+      const GifColorType g{c[0], c[1], c[2]};
+      auto same = [&](const GifColorType& o) {
+        return o.Red == g.Red && o.Green == g.Green && o.Blue == g.Blue;
+      };
+      auto it = std::find_if(colours.begin(), colours.end(), same);
+      if (it == colours.end() && colours.size() < 256) it = colours.insert(it, g);
+      rows[std::size_t{y} * w + x] = GifPixelType(it == colours.end() ? 0 : it - colours.begin());
+    }
+  colours.resize(256, GifColorType{0, 0, 0});
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(
+      &out,
+      [](GifFileType* g, const GifByteType* data, int n) {
+        static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(data), n);
+        return n;
+      },
+      &error);
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, int(w), int(h), 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, int(w), int(h), interlaced, nullptr);
+  // Interlaced rows go in four passes: every eighth from row 0, every eighth from 4, every
+  // fourth from 2, every second from 1.
+  using Pass = std::pair<std::uint32_t, std::uint32_t>;  // the first row, the step
+  const std::vector<Pass> passes =
+      interlaced ? std::vector<Pass>{{0, 8}, {4, 8}, {2, 4}, {1, 2}} : std::vector<Pass>{{0, 1}};
+  for (const auto& [first, step] : passes)
+    for (std::uint32_t y = first; y < h; y += step)
+      EGifPutLine(gif, &rows[std::size_t{y} * w], int(w));
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
 }
 
 inline std::string bigEndian16(std::uint32_t v) { return {char(v >> 8), char(v)}; }

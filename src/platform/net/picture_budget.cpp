@@ -34,10 +34,12 @@ void BudgetShare::shrinkTo(std::size_t bytes) {
 
 PictureBudget::PictureBudget(int pixelDensity)
     : PictureBudget(kPictureBodyBytes, kPictureDecodeBytes,
-                    kPictureKeptBytes * std::max(1, pixelDensity) * std::max(1, pixelDensity)) {}
+                    kPictureKeptBytes * std::max(1, pixelDensity) * std::max(1, pixelDensity),
+                    kPictureKeptBodyBytes) {}
 
-PictureBudget::PictureBudget(std::size_t bodies, std::size_t decoding, std::size_t kept)
-    : size_{bodies, decoding, kept} {}
+PictureBudget::PictureBudget(std::size_t bodies, std::size_t decoding, std::size_t kept,
+                             std::size_t keptBodies)
+    : size_{bodies, decoding, kept, keptBodies} {}
 
 std::size_t PictureBudget::inUse(Pool pool) const {
   std::lock_guard lock(mutex_);
@@ -55,7 +57,9 @@ bool PictureBudget::fitsLocked(int pool, std::size_t bytes) const {
 
 void PictureBudget::takeLocked(int pool, std::size_t bytes) {
   used_[pool] += bytes;
-  peak_ = std::max(peak_, used_[0] + used_[1] + used_[2]);
+  std::size_t all = 0;
+  for (std::size_t used : used_) all += used;
+  peak_ = std::max(peak_, all);
 }
 
 std::optional<BudgetShare> PictureBudget::tryTake(Pool pool, std::size_t bytes) {

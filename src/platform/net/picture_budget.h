@@ -31,18 +31,20 @@ class BudgetShare {
 };
 
 /// The memory that all the pictures of a run take together, asked for before it is taken.
-/// It is one budget in three parts, so that no stage can starve the one that frees it:
-/// the bodies in flight; the decoders' working memory with the decoded pixels until they are
-/// up as textures; and the pixels kept as textures for the rest of the run.
+/// It is one budget in four parts, so that no stage can starve the one that frees it:
+/// the bodies in flight; the decoders' working memory with the pixels they decode; the
+/// pixels kept as textures, while they are drawn; and the small bodies kept to decode a
+/// picture again once its texture has made room for others.
 class PictureBudget {
  public:
-  enum class Pool { bodies, decoding, kept };
+  enum class Pool { bodies, decoding, kept, keptBodies };
 
   /// The budget of the app's pictures at `pixelDensity` pixels a unit: the kept pixels grow
   /// with its square, as the pictures do.
   explicit PictureBudget(int pixelDensity = 1);
-  /// The sizes of the parts, in bytes.
-  PictureBudget(std::size_t bodies, std::size_t decoding, std::size_t kept);
+  /// The sizes of the parts, in bytes: without `keptBodies` no body is kept.
+  PictureBudget(std::size_t bodies, std::size_t decoding, std::size_t kept,
+                std::size_t keptBodies = 0);
 
   std::size_t size(Pool pool) const { return size_[index(pool)]; }
   std::size_t inUse(Pool pool) const;
@@ -69,10 +71,11 @@ class PictureBudget {
   void takeLocked(int pool, std::size_t bytes);
   void give(int pool, std::size_t bytes);
 
-  std::size_t size_[3];
+  static constexpr int kPools = 4;
+  std::size_t size_[kPools];
   mutable std::mutex mutex_;
   std::condition_variable given_;
-  std::size_t used_[3] = {0, 0, 0};
+  std::size_t used_[kPools] = {};
   std::size_t peak_ = 0;
   std::function<void()> bodiesGiven_;
 };

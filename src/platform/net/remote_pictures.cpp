@@ -57,12 +57,27 @@ struct RemotePictures::Impl {
     std::string link;
     ImageLoadSettings settings;
   };
-  /// A fetched body waiting for a decode thread.
+  /// A body waiting for a decode thread: a fetched one, or one kept to decode its picture
+  /// again.
   struct Decode {
     std::size_t id;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     long status;
-    BudgetShare share;
+    BudgetShare share;                ///< of the bodies in flight, for a fetched body
+    std::optional<BudgetShare> kept;  ///< the pixels' room among the kept, taken for a decode again
+  };
+  /// What a shown picture keeps to be decoded again once its texture has gone.
+  struct KeptBody {
+    Job job;
+    std::shared_ptr<const std::string> bytes;
+    long status;
+    std::size_t pixels;  ///< the bytes of its decoded pixels
+    BudgetShare share;   ///< of the kept bodies
+  };
+  /// The shares one decode holds.
+  struct Shares {
+    std::optional<BudgetShare> kept, body, working;
+    std::size_t pixels = 0;
   };
 
   RemotePictureOptions options;
@@ -73,6 +88,7 @@ struct RemotePictures::Impl {
   std::mutex mutex;
   std::condition_variable settled, decodable;
   std::map<std::size_t, Job> jobs;  ///< the loads not settled yet
+  std::map<std::size_t, KeptBody> keptBodies;
   std::deque<Decode> toDecode;
   std::vector<PictureArrival> arrived;
   std::atomic<bool> stopping = false;
@@ -121,6 +137,21 @@ struct RemotePictures::Impl {
     return std::exchange(arrived, {});
   }
 
+  bool decodeAgain(std::size_t id) {
+    {
+      std::lock_guard lock(mutex);
+      const auto it = keptBodies.find(id);
+      if (it == keptBodies.end()) return false;
+      const KeptBody& k = it->second;
+      std::optional<BudgetShare> room = budget.tryTake(PictureBudget::Pool::kept, k.pixels);
+      if (!room) return false;
+      jobs[id] = k.job;
+      toDecode.push_back({id, k.bytes, k.status, {}, std::move(room)});
+    }
+    decodable.notify_one();
+    return true;
+  }
+
   void waitAll() {
     std::unique_lock lock(mutex);
     // A stop that SIGTERM or SIGINT asks for ends the wait, the loads left running.
@@ -134,7 +165,8 @@ struct RemotePictures::Impl {
     if (!f.failure.empty()) return fail(f.id, f.failure);
     {
       std::lock_guard lock(mutex);
-      toDecode.push_back({f.id, std::move(f.body), f.status, std::move(f.share)});
+      toDecode.push_back({f.id, std::make_shared<const std::string>(std::move(f.body)), f.status,
+                          std::move(f.share), std::nullopt});
     }
     decodable.notify_one();
   }
@@ -154,53 +186,69 @@ struct RemotePictures::Impl {
     }
   }
 
-  /// Takes the shares of a decode that needs `work` bytes to make `pixels` bytes of pixels:
-  /// the kept pixels' at once or never, as they stay for the run; the decode's own when the
-  /// other decodes leave it room. Why not, or empty.
-  std::string claim(std::size_t work, std::size_t pixels, std::optional<BudgetShare>* kept,
-                    std::optional<BudgetShare>* working) {
+  /// Takes the shares of a decode of `d` that needs `work` bytes to make `pixels` bytes of
+  /// pixels. A first decode takes the pixels' room among the kept ones when it is free now,
+  /// and keeps a body smaller than its pixels when the kept bodies have room: a picture that
+  /// gets neither is refused, as it could be neither shown now nor decoded again later. The
+  /// decode's own memory it waits for while other decodes hold it. Why not, or empty.
+  std::string claim(const Decode& d, std::size_t work, std::size_t pixels, Shares* s) {
     using Pool = PictureBudget::Pool;
     auto mib = [](std::size_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
-    *kept = budget.tryTake(Pool::kept, pixels);
-    if (!*kept)
-      return "the pictures of this run would take more than " + mib(budget.size(Pool::kept)) +
-             " MiB";
+    s->pixels = pixels;
+    if (!s->kept) {
+      if (pixels > budget.size(Pool::kept))
+        return "needs " + mib(pixels) + " MiB as a texture, more than the " +
+               mib(budget.size(Pool::kept)) + " MiB that the shown pictures may take";
+      s->kept = budget.tryTake(Pool::kept, pixels);
+      if (d.bytes->size() < pixels) s->body = budget.tryTake(Pool::keptBodies, d.bytes->size());
+      if (!s->kept && !s->body)
+        return "the pictures of this run would take more than " + mib(budget.size(Pool::kept)) +
+               " MiB";
+    }
     if (work + pixels > budget.size(Pool::decoding))
       return "needs " + mib(work + pixels) + " MiB to decode, more than the " +
              mib(budget.size(Pool::decoding)) + " MiB that pictures may take while they decode";
-    *working = budget.take(Pool::decoding, work + pixels, &stopping);
-    return *working ? "" : "the app ended before it was decoded";
+    s->working = budget.take(Pool::decoding, work + pixels, &stopping);
+    return s->working ? "" : "the app ended before it was decoded";
   }
 
   void decode(Decode& d, const ImageLoadSettings& settings) {
     PictureLimits l = limits;
     l.frames = static_cast<std::uint32_t>(std::max(1, settings.frames));
     l.deadline = std::chrono::steady_clock::now() + options.decodeTimeLimit;
-    std::optional<BudgetShare> kept, working;
-    l.claim = [&](std::size_t work, std::size_t pixels) {
-      return claim(work, pixels, &kept, &working);
-    };
-    DecodeResult r = decodePicture(d.bytes, l);
-    working.reset();
+    Shares s;
+    s.kept = std::move(d.kept);
+    l.claim = [&](std::size_t work, std::size_t pixels) { return claim(d, work, pixels, &s); };
+    DecodeResult r = decodePicture(*d.bytes, l);
+    s.working.reset();
     d.share = {};
-    d.bytes = {};
     if (!r.picture) {
+      {
+        std::lock_guard lock(mutex);
+        keptBodies.erase(d.id);  // a picture that fails to decode again draws nothing
+      }
       const bool answered = d.status == 0 || d.status == 200;
       return fail(d.id, r.refusal + (answered ? "" : " (the server answered " +
                                                         std::to_string(d.status) + ")"));
     }
     if (settings.removeBackground) keyOutBackground(*r.picture);
     const bool opaque = allOpaque(*r.picture);
+    if (!s.kept) std::vector<std::uint32_t>().swap(r.picture->argb);  // decoded again when drawn
     std::lock_guard lock(mutex);
+    if (s.body)
+      keptBodies.insert_or_assign(
+          d.id, KeptBody{jobs.at(d.id), d.bytes, d.status, s.pixels, std::move(*s.body)});
     settleLocked({d.id, std::move(r.picture), opaque,
-                  kept ? std::make_shared<BudgetShare>(std::move(*kept)) : nullptr});
+                  s.kept ? std::make_shared<BudgetShare>(std::move(*s.kept)) : nullptr,
+                  keptBodies.count(d.id) > 0});
   }
 
   void fail(std::size_t id, const std::string& reason) {
     std::lock_guard lock(mutex);
     // An empty link names nothing and says nothing; at the end nothing is told.
     if (!stopping && !jobs.at(id).link.empty()) options.refused(jobs.at(id).link, reason);
-    settleLocked({.id = id, .picture = std::nullopt, .opaque = false, .kept = nullptr});
+    settleLocked(
+        {.id = id, .picture = std::nullopt, .opaque = false, .kept = nullptr, .again = false});
   }
 
   void settleLocked(PictureArrival a) {
@@ -226,6 +274,8 @@ void RemotePictures::start(std::size_t id, const std::string& link,
 }
 
 std::vector<PictureArrival> RemotePictures::take() { return impl_->take(); }
+
+bool RemotePictures::decodeAgain(std::size_t id) { return impl_->decodeAgain(id); }
 
 void RemotePictures::waitAll() { impl_->waitAll(); }
 

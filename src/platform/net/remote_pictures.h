@@ -31,7 +31,8 @@ std::string refusalLine(const std::string& link, const std::string& reason);
 
 /// Fetches pictures through `fetch`, all at once, and decodes them on a small pool of
 /// threads straight to the size at which the display can show them, each decode once it has
-/// its share of the budget.
+/// its share of the budget. A picture whose pixels find no room among the kept ones keeps its
+/// body, when it is small, and is decoded again from it when asked.
 class RemotePictures : public PictureSource {
  public:
   /// The pictures take their memory from `budget`, which outlives them and their arrivals.
@@ -41,6 +42,7 @@ class RemotePictures : public PictureSource {
   ~RemotePictures() override;
   void start(std::size_t id, const std::string& link, const ImageLoadSettings& settings) override;
   std::vector<PictureArrival> take() override;
+  bool decodeAgain(std::size_t id) override;
   /// Also ends at once when SIGTERM or SIGINT has asked the run to stop (stop_signal.h).
   void waitAll() override;
 

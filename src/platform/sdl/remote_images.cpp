@@ -1,6 +1,7 @@
 #include "platform/sdl/remote_images.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/textured_image.h"
 
@@ -11,8 +12,11 @@ struct RemoteImageLoader::Picture {
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
   bool opaque = false;
-  bool pending = true;  ///< neither arrived nor failed yet
+  /// No texture, but one may come: on its way, or made again once a screen draws it.
+  bool pending = true;
   std::shared_ptr<const void> kept;  ///< the budget's share for the texture's pixels
+  /// Set when the renderer shows it, and read at the next pump(), on the frame loop.
+  mutable bool shown = false;
 };
 
 namespace {
@@ -30,6 +34,7 @@ class RemotePicture : public TexturedImage {
   SDL_Texture* texture() const override { return picture_->texture; }
   bool opaque() const override { return picture_->opaque; }
   bool pending() const override { return picture_->pending; }
+  void markShown() const override { picture_->shown = true; }
 
  private:
   std::string name_;
@@ -66,7 +71,8 @@ ImagePtr RemoteImageLoader::load(const std::string& url, const std::string& name
                                  const ImageLoadSettings& settings) {
   auto [it, isNew] = linkIds_.try_emplace(url, links_.size());
   if (isNew) {
-    links_.push_back({std::make_shared<Picture>(), settings, {}});
+    // Never shown: as old as a texture may be to give its room to others.
+    links_.push_back({std::make_shared<Picture>(), settings, {}, false, false, -2});
     source_.start(it->second, url, settings);
   }
   Link& link = links_[it->second];
@@ -76,7 +82,10 @@ ImagePtr RemoteImageLoader::load(const std::string& url, const std::string& name
   return handle;
 }
 
-void RemoteImageLoader::pump() { pump(uploadBytesPerFrame_); }
+void RemoteImageLoader::pump() {
+  ++frame_;
+  pump(uploadBytesPerFrame_);
+}
 
 void RemoteImageLoader::finishAll() {
   source_.waitAll();
@@ -84,32 +93,74 @@ void RemoteImageLoader::finishAll() {
 }
 
 void RemoteImageLoader::pump(std::size_t budget) {
-  for (PictureArrival& a : source_.take()) {
-    if (!a.picture) {
-      links_[a.id].picture->pending = false;  // failed: it draws nothing
-      continue;
-    }
+  for (Link& link : links_)
+    if (std::exchange(link.picture->shown, false)) link.shownAt = frame_;
+  for (PictureArrival& a : source_.take()) arrive(std::move(a));
+  decodeShownAgain();
+  upload(budget);
+}
+
+void RemoteImageLoader::arrive(PictureArrival a) {
+  Link& link = links_[a.id];
+  link.again = a.again;
+  link.coming = a.picture && !a.picture->argb.empty();
+  if (!a.picture) {
+    link.picture->pending = false;  // failed: it draws nothing
+  } else if (!link.coming) {
+    // No room among the kept pixels: its place is known, its texture is made when drawn.
+    link.picture->width = static_cast<int>(a.picture->width);
+    link.picture->height = static_cast<int>(a.picture->height);
+    link.picture->opaque = a.opaque;
+  } else {
     const DecodedPicture& p = *a.picture;
     TextureUpload texture(renderer_, static_cast<int>(p.pixelWidth),
                           static_cast<int>(p.pixelHeight));
     uploads_.push_back({std::move(a), std::move(texture)});
   }
+}
+
+void RemoteImageLoader::upload(std::size_t budget) {
   while (!uploads_.empty()) {
     Upload& u = uploads_.front();
     const DecodedPicture& p = *u.arrival.picture;
+    Link& link = links_[u.arrival.id];
     if (u.texture.failed()) {
-      links_[u.arrival.id].picture->pending = false;  // no room for it: it draws nothing
+      link.picture->pending = false;  // no room for it: it draws nothing
     } else {
       if (!u.texture.upload(p.argb.data(), static_cast<int>(4 * p.pixelWidth), &budget)) return;
-      Link& link = links_[u.arrival.id];
       SDL_Texture* texture = u.texture.take();
       SDL_SetTextureScaleMode(texture, link.settings.smooth ? SDL_ScaleModeLinear
                                                             : SDL_ScaleModeNearest);
       *link.picture = Picture{static_cast<int>(p.width), static_cast<int>(p.height), texture,
                               u.arrival.opaque, false, std::move(u.arrival.kept)};
     }
+    link.coming = false;
     uploads_.pop_front();
   }
+}
+
+void RemoteImageLoader::decodeShownAgain() {
+  for (std::size_t id = 0; id < links_.size(); ++id) {
+    Link& link = links_[id];
+    if (!link.again || link.coming || !link.picture->pending || link.shownAt != frame_) continue;
+    while (!source_.decodeAgain(id))
+      if (!giveBackOneTexture()) return;  // all are drawn: the next frame asks again
+    link.coming = true;
+  }
+}
+
+bool RemoteImageLoader::giveBackOneTexture() {
+  Link* oldest = nullptr;
+  for (Link& link : links_)
+    if (link.again && link.picture->texture && link.shownAt + 1 < frame_ &&
+        (!oldest || link.shownAt < oldest->shownAt))
+      oldest = &link;
+  if (!oldest) return false;
+  Picture& p = *oldest->picture;
+  SDL_DestroyTexture(std::exchange(p.texture, nullptr));
+  p.kept.reset();
+  p.pending = true;
+  return true;
 }
 
 }  // namespace tc

@@ -22,7 +22,11 @@ struct TextureSides {
 TextureSides largestTexture(SDL_Renderer* renderer, std::uint32_t fallback);
 
 /// Remote pictures as textures: loads go to `source`, and what it decoded goes up as
-/// textures in pump(), on the frame loop's thread, a frame's share at a time.
+/// textures in pump(), on the frame loop's thread, a frame's share at a time. The textures
+/// are a cache by when they were last drawn: when the kept pixels have no room for a picture
+/// that a screen draws, the textures not drawn in the last two frames give theirs back,
+/// least lately drawn first, and are decoded again once drawn again. A picture without a
+/// texture shows as one on its way until its texture is up.
 class RemoteImageLoader : public ImageLoader {
  public:
   RemoteImageLoader(SDL_Renderer* renderer, PictureSource& source,
@@ -49,8 +53,18 @@ class RemoteImageLoader : public ImageLoader {
     std::shared_ptr<Picture> picture;
     ImageLoadSettings settings;
     std::map<std::string, ImagePtr> handles;
+    bool again;    ///< its texture may go, as the source can decode it again
+    bool coming;   ///< a texture is on its way: decoded again, or going up
+    long shownAt;  ///< the last frame that showed it
   };
   void pump(std::size_t budget);
+  void arrive(PictureArrival a);
+  void upload(std::size_t budget);
+  /// Asks the source again for the pictures without a texture that the last frame showed.
+  void decodeShownAgain();
+  /// Destroys the texture drawn least lately of those not drawn in the last two frames and
+  /// that can be made again; false when there is none.
+  bool giveBackOneTexture();
 
   SDL_Renderer* renderer_;
   PictureSource& source_;
@@ -58,6 +72,7 @@ class RemoteImageLoader : public ImageLoader {
   std::map<std::string, std::size_t> linkIds_;
   std::vector<Link> links_;
   std::deque<Upload> uploads_;
+  long frame_ = 0;  ///< the frames pumped so far
 };
 
 }  // namespace tc

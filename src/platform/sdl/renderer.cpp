@@ -417,6 +417,7 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
 SDL_Texture* SdlRenderer::tileTexture(const ImageOp& op) const {
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   if (!img) return nullptr;
+  img->markShown();
   return img->pending() ? placeholder_ : img->texture();
 }
 
@@ -525,15 +526,16 @@ constexpr Color kPlaceholderFill{0x24, 0x24, 0x24}, kPlaceholderEdge{0x48, 0x48,
 
 SDL_Texture* SdlRenderer::shownTexture(const ImageOp& op, double viewTop) const {
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
+  // A negative scale mirrors the image about its position, as the element's bounds do.
+  const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
+  const bool shown =
+      op.w != 0 && op.h != 0 && onDisplay(x, y, std::fabs(op.w), std::fabs(op.h), areaHeight_);
+  if (img && shown) img->markShown();
   if (img && img->pending())
     return onDisplay(op.x, op.y - viewTop, kPlaceholder.w, kPlaceholder.h, areaHeight_)
                ? placeholder_
                : nullptr;
-  // A negative scale mirrors the image about its position, as the element's bounds do.
-  const double x = std::min(op.x, op.x + op.w), y = std::min(op.y, op.y + op.h) - viewTop;
-  if (op.w == 0 || op.h == 0 || !onDisplay(x, y, std::fabs(op.w), std::fabs(op.h), areaHeight_))
-    return nullptr;
-  return img ? img->texture() : nullptr;
+  return shown && img ? img->texture() : nullptr;
 }
 
 void SdlRenderer::drawPlaceholder(const ImageOp& op, double viewTop) {
