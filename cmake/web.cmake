@@ -73,5 +73,5 @@ target_link_options(tarvik-clima PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell.js"
   # Enough threads ready for the decoders, the picture fetches, the art, the rotated texts
   # and the feed's reading: a thread beyond them would start only once the page's thread is
-  # idle.
-  -sPTHREAD_POOL_SIZE=11 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0)
+  # idle. Each costs its worker's memory.
+  -sPTHREAD_POOL_SIZE=10 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0)

@@ -10,10 +10,12 @@ namespace tc {
 
 /// The app's remote pictures: fetched by `fetch` (libcurl's on the desktop, the browser's in
 /// the page), decoded off the frame loop's thread as sharp as the output's `density` and no
-/// larger than the renderer's textures, and shown as textures of `renderer`.
+/// larger than the renderer's textures, and shown as textures of `renderer`, at most
+/// `uploadBytesPerFrame` of their pixels a frame.
 class PictureLoader : public ImageLoader {
  public:
-  PictureLoader(SDL_Renderer* renderer, double density, std::unique_ptr<PictureFetch> fetch);
+  PictureLoader(SDL_Renderer* renderer, double density, std::unique_ptr<PictureFetch> fetch,
+                std::size_t uploadBytesPerFrame = kUploadBytesPerFrame);
   ImagePtr load(const std::string& url, const std::string& name,
                 const ImageLoadSettings& settings) override {
     return textures_.load(url, name, settings);

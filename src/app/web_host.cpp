@@ -40,6 +40,13 @@ constexpr double kRestartTextY = 700;
 /// Frames the end's page shows before a tap starts the app again: the tap that ended it
 /// (and the mouse events a browser makes of a touch) must not start it at once.
 constexpr long long kEndFrames = 15;
+/// Pixels of pictures uploaded as textures in one frame. WebGL copies them out of the page's
+/// shared memory on the page's thread, about 5 ms a MiB on a phone 4 times slower than this
+/// machine: a quarter of the desktop's share leaves the frame its time.
+constexpr std::size_t kPageUploadBytesPerFrame = 1u << 20;
+/// A frame that took less than this leaves time for one image of the art to become a
+/// texture, so that the screen that first shows it does not make them all in its frame.
+constexpr double kQuietFrameMs = 10;
 
 int fail(int status, const std::string& message) {
   reportProblem(message);
@@ -57,6 +64,7 @@ struct Page {
   double nextDue = 0;       ///< when the next frame is due, in the page's milliseconds
   long long told = -1;      ///< the last frame told to the page
   bool ended = false;       ///< the app ended itself: the page waits for a tap
+  bool artReady = false;    ///< every image of the art has its texture
   long long endFrames = 0;  ///< frames the end's page has shown
 };
 
@@ -138,6 +146,8 @@ void tick(void* page) {
   // After a pause (a hidden tab) the frames go on from now rather than catch up.
   p.nextDue = std::max(p.nextDue + kFrameMs, now);
   runFrame(p);
+  if (!p.artReady && emscripten_get_now() - now < kQuietFrameMs)
+    p.artReady = !p.real->art->prepareNext();
 }
 
 /// The desktop's fonts, renderer, art, dialog and clock, and the browser's HTTP, pictures,
@@ -154,7 +164,8 @@ Result<std::unique_ptr<RealFacilities>> openFacilities(const Options& o) {
   f.storage = std::make_unique<PersistedStorage>(o.storage.value_or(kStorageFolder));
   f.http = std::make_unique<WebHttpClient>(feedRequestLimits());
   f.images = std::make_unique<PictureLoader>(f.renderer->sdl(), f.renderer->density(),
-                                             std::make_unique<WebPictureFetch>());
+                                             std::make_unique<WebPictureFetch>(),
+                                             kPageUploadBytesPerFrame);
   f.network = std::make_unique<WebNetwork>(o.offline);
   f.browser = std::make_unique<WebBrowser>();
   return opened;

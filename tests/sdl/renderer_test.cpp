@@ -1113,5 +1113,28 @@ TEST_F(SplashArt, APrerenderedLabelFromAnotherFontFileIsDrawnAgain) {
   std::filesystem::remove_all(dir);
 }
 
+// A host's idle frames make the art's textures one image a call, in manifest order, until
+// every image that could be built has its texture; an image that could not be built is
+// passed over.
+TEST(SdlArt, TexturesAreMadeAheadOneImageACall) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  std::vector<std::string> errors;
+  std::vector<ArtEntry> entries = loadManifests(TC_ART_DIR, &errors);
+  ASSERT_GE(entries.size(), 2u);
+  entries.resize(2);
+  ArtEntry missing = entries[0];
+  missing.name = "missing";
+  missing.file = "missing.svg";
+  entries.insert(entries.begin() + 1, missing);
+  SdlArt art(off.renderer->sdl(), *off.fonts, entries, &errors);
+  EXPECT_EQ(errors.size(), 1u);
+  art.finish();
+  int made = 0;
+  while (art.prepareNext()) ASSERT_LE(++made, 3);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(art.prepareNext());
+}
+
 }  // namespace
 }  // namespace tc

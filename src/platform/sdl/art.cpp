@@ -350,6 +350,16 @@ bool ArtRasters::wait(size_t i) const {
   return raster.built;
 }
 
+bool ArtRasters::done(size_t i) const {
+  std::lock_guard lock(work_->mutex);
+  return work_->rasters[i]->done;
+}
+
+bool ArtRasters::built(size_t i) const {
+  std::lock_guard lock(work_->mutex);
+  return work_->rasters[i]->done && work_->rasters[i]->built;
+}
+
 void ArtRasters::releaseRest() {
   {
     std::lock_guard lock(work_->mutex);
@@ -381,6 +391,17 @@ SdlArt::SdlArt(SDL_Renderer* renderer, const SdlFonts& fonts, const std::vector<
     : SdlArt(renderer, fonts,
              std::make_unique<ArtRasters>(entries, fonts.density(), errors, std::move(report))) {
   rasters_->releaseRest();
+}
+
+bool SdlArt::prepareNext() {
+  while (prepared_ < images_.size() && rasters_->done(prepared_)) {
+    const size_t i = prepared_++;
+    if (rasters_->built(i)) {
+      images_[i]->texture();
+      return true;
+    }
+  }
+  return prepared_ < images_.size();
 }
 
 ImagePtr SdlArt::image(const std::string& name) const {

@@ -69,6 +69,10 @@ class ArtRasters {
   const std::shared_ptr<ArtRaster>& raster(size_t i) const;
   /// Waits until entry i is rasterised (or has failed); whether it was built.
   bool wait(size_t i) const;
+  /// Whether entry i is rasterised now (false while it is not, or when it failed).
+  bool built(size_t i) const;
+  /// Whether entry i is rasterised or has failed, without waiting.
+  bool done(size_t i) const;
   /// Lets the entries after the first be rasterised.
   void releaseRest();
   /// Releases the rest and waits until every SVG has been rasterised (or has failed).
@@ -102,12 +106,17 @@ class SdlArt : public Art {
   ImagePtr image(const std::string& name) const override;
   bool has(const std::string& name) const override { return index_.count(name) > 0; }
   void releaseRest() { rasters_->releaseRest(); }
+  /// Makes the texture of the next image in manifest order whose strip is done, so that the
+  /// screen that first shows it need not: for a host's idle frames. False once every image
+  /// has its texture or cannot have one.
+  bool prepareNext();
   /// Waits until every SVG has been rasterised (or has failed).
   void finish() { rasters_->finish(); }
 
  private:
   std::map<std::string, size_t> index_;
-  std::vector<ImagePtr> images_;
+  std::vector<std::shared_ptr<ArtImage>> images_;
+  size_t prepared_ = 0;  ///< images before this one have had prepareNext()'s turn
   /// Last, so that its thread has ended before the images go.
   std::unique_ptr<ArtRasters> rasters_;
 };
