@@ -1,5 +1,7 @@
 // The page's benchmarks, in Debian's chromium on the demo (scripts/web builds the site first):
-//   node bench/web_bench.js
+//   node bench/web_bench.js [SITE...]
+// Given several built sites (folders like build-web/site), it measures each in turn and
+// shows them side by side.
 // - what a phone downloads: the code and data files gzipped (budget 1 MB), beside the
 //   desktop binary gzipped;
 // - the first frame on a phone's profile: 1 MB/s, 165 ms round trip, the CPU 4 times slower
@@ -23,16 +25,21 @@ function gzipped(file) {
   return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
 }
 
-function downloadSizes() {
+// One line of figures: `what`, then one column for each site.
+function row(what, values, note = '') {
+  console.log(`  ${what.padEnd(26)}${values.map((v) => String(v).padStart(12)).join('')}  ${note}`);
+}
+
+function downloadSizes(sites) {
   const files = ['tarvik-clima.wasm', 'tarvik-clima.js', 'tarvik-clima.worker.js',
     'tarvik-clima.data', 'index.html'];
-  const rows = files.map((f) => [f, gzipped(path.join(site.SITE, f))]);
-  const total = rows.reduce((n, [, b]) => n + b, 0);
-  for (const [f, b] of rows) console.log(`  ${f.padEnd(24)} ${(b / 1024).toFixed(0).padStart(6)} KiB gzipped`);
-  console.log(`  ${'the page'.padEnd(24)} ${(total / 1e6).toFixed(2).padStart(6)} MB gzipped (budget 1 MB)`);
+  const sizes = sites.map((dir) => files.map((f) => gzipped(path.join(dir, f))));
+  files.forEach((f, i) => row(f, sizes.map((s) => `${(s[i] / 1024).toFixed(0)} KiB`), 'gzipped'));
+  row('the page', sizes.map((s) => `${(s.reduce((n, b) => n + b, 0) / 1e6).toFixed(2)} MB`),
+    'gzipped (budget 1 MB)');
   const desktop = path.join(site.ROOT, 'build/tarvik-clima');
   if (fs.existsSync(desktop))
-    console.log(`  ${'the desktop binary'.padEnd(24)} ${(gzipped(desktop) / 1e6).toFixed(2).padStart(6)} MB gzipped (with its debug information)`);
+    console.log(`  the desktop binary ${(gzipped(desktop) / 1e6).toFixed(2)} MB gzipped (with its debug information)`);
 }
 
 // A fresh page, throttled as `profile` says; resolves to { page, cdp }.
@@ -99,26 +106,33 @@ async function frameRates(browser, url) {
 }
 
 async function main() {
+  const sites = process.argv.length > 2 ? process.argv.slice(2) : [site.SITE];
+  if (sites.length > 1) sites.forEach((dir, i) => console.log(`site ${i + 1}: ${dir}`));
   console.log('download');
-  downloadSizes();
-  const server = await site.serve();
+  downloadSizes(sites);
+  const servers = [];
+  for (const dir of sites) servers.push(await site.serve({ site: dir }));
   const browser = await site.launch();
   try {
-    const url = `${server.url}/?${DATE}`;
-    const fast = await firstFrame(browser, url, {});
-    const phone = await firstFrame(browser, url, { network: PHONE, cpu: SLOWDOWN });
+    const urls = servers.map((server) => `${server.url}/?${DATE}`);
+    // Each measure runs on every site before the next measure, so that a busy moment of the
+    // machine falls on all of them alike.
+    const fast = [], phone = [], frames = [];
+    for (const url of urls) fast.push(await firstFrame(browser, url, {}));
+    for (const url of urls) phone.push(await firstFrame(browser, url, { network: PHONE, cpu: SLOWDOWN }));
+    for (const url of urls) frames.push(await frameRates(browser, url));
     console.log('first frame');
-    console.log(`  loopback, no slowdown     ${fast} ms`);
-    console.log(`  phone profile             ${phone} ms (budget 2500 ms)`);
-    const { longest, rate, memory } = await frameRates(browser, url);
+    row('loopback, no slowdown', fast.map((ms) => `${ms} ms`));
+    row('phone profile', phone.map((ms) => `${ms} ms`), '(budget 2500 ms)');
     console.log(`at ${SLOWDOWN} x slowdown`);
-    console.log(`  the menu                  ${rate.toFixed(1)} frames a second (budget 30)`);
-    console.log(`  longest gap, start        ${longest.toFixed(1)} ms between two frames while the pictures arrive`);
+    row('the menu', frames.map((f) => `${f.rate.toFixed(1)} /s`), 'frames a second (budget 30)');
+    row('longest gap, start', frames.map((f) => `${f.longest.toFixed(1)} ms`),
+      'between two frames while the pictures arrive (budget 33.3 ms)');
     console.log('memory');
-    console.log(`  the page with the demo    ${memory ? (memory / 2 ** 20).toFixed(0) + ' MiB' : 'not measured by this browser'}`);
+    row('the page with the demo', frames.map((f) => (f.memory ? `${(f.memory / 2 ** 20).toFixed(0)} MiB` : 'n/a')));
   } finally {
     await browser.close();
-    await server.stop();
+    for (const server of servers) await server.stop();
   }
 }
 
