@@ -183,6 +183,8 @@ SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
       texts_(std::make_unique<TextCache>(r, kTextCacheBytes)),
       rotated_(std::make_unique<RotatedTexts>(r, kRotatedTextBytes, density_, false)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  truncates_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   frame_.fill = kBlack;  // what a dialog that opens before the first frame stands over
   placeholder_ = gradient(kWhite, kWhite, 1);
   if (window_) SDL_AddEventWatch(watchWindow, this);
@@ -501,16 +503,20 @@ void SdlRenderer::copy(const Copy& c) {
     SDL_RenderCopyExF(renderer_, c.texture, src, &c.dst, c.angle, &c.pivot, c.flip);
     return;
   }
+  if (!truncates_) {
+    SDL_RenderCopyF(renderer_, c.texture, src, &c.dst);
+    return;
+  }
   const SDL_FRect dst{onPixel(c.dst.x), onPixel(c.dst.y), onPixel(c.dst.w), onPixel(c.dst.h)};
   SDL_RenderCopyF(renderer_, c.texture, src, &dst);
 }
 
 float SdlRenderer::onPixel(double units) const {
-  // SDL truncates each of a copy's place and size, in pixels, towards zero. At a fractional
-  // scale a place on a whole pixel comes out a hair below it or above it in float
-  // arithmetic, and a place above a tile's top truncates the other way than the same place
-  // below the display's: the pixel is found here, a hair's error allowed, and given as a
-  // value that SDL truncates to it.
+  // The software renderer truncates each of a copy's place and size, in pixels, towards
+  // zero. At a fractional scale a place on a whole pixel comes out a hair below it or above
+  // it in float arithmetic, and a place above a tile's top truncates the other way than the
+  // same place below the display's: the pixel is found here, a hair's error allowed, and
+  // given as a value that truncates to it.
   const double whole = std::floor(units * scale_ + 1e-3);
   return static_cast<float>((whole + (whole >= 0 ? 0.5 : -0.5)) / scale_);
 }

@@ -139,8 +139,8 @@ class SdlRenderer {
   /// Draws a text's lines one by one, those that cannot reach the display left out.
   void drawLines(const TextOp& op, double viewTop);
   void copy(const Copy& c);
-  /// A place or size in units that SDL, scaling it to the output, makes the whole pixel at
-  /// or below `units`.
+  /// A place or size in units that the software renderer, scaling it to the output, makes
+  /// the whole pixel at or below `units`.
   float onPixel(double units) const;
   /// The part of a long line that can show on the display, remembered for the next frames:
   /// finding it shapes the whole line, which takes a noticeable time for a megabyte of text.
@@ -195,6 +195,7 @@ class SdlRenderer {
   bool waiting_ = false;        ///< a rotated text on the display is still being turned
   bool drawnSincePresent_ = false;
   std::atomic<bool> exposed_{false};
+  bool truncates_ = false;  ///< SDL's software renderer, which draws copies on whole pixels
   float scale_ = 1;  ///< the renderer's output scale, read at the start of each frame
   /// `units` moved to the nearest whole pixel of the output, halves upwards wherever they
   /// stand: a tile and the display, whose origins differ by whole pixels, round alike.
