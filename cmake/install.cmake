@@ -2,6 +2,7 @@
 set(TC_APP_ID org.tarvikclima.clima)
 
 install(TARGETS tarvik-clima RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tc_svg_reader LIBRARY DESTINATION ${TC_SVG_MODULE_INSTALL_DIR})
 install(DIRECTORY ${TC_ART_DIR}/ DESTINATION ${TC_ART_INSTALL_DIR}
         FILES_MATCHING PATTERN "manifest.txt" PATTERN "*.svg")
 if(TC_SPLASH_STRIP)  # the splash rasterised by the build

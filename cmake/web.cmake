@@ -47,7 +47,7 @@ target_link_libraries(tc_web_core PUBLIC CURL::libcurl)
 # The renderer, art and input on SDL; the fonts come from the page's own files instead of
 # the system's font lookup.
 tc_folder_sources(sdl_srcs platform/sdl)
-list(FILTER sdl_srcs EXCLUDE REGEX "/font_lookup\\.cpp$")
+list(FILTER sdl_srcs EXCLUDE REGEX "/(font_lookup|svg_reader)\\.cpp$")
 tc_folder_sources(web_srcs platform/web)
 set(TC_PICTURE_SRCS ${TC_SRC}/platform/net/picture_decoder.cpp
   ${TC_SRC}/platform/net/picture_reducer.cpp ${TC_SRC}/platform/net/png_decoder.cpp

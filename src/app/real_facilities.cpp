@@ -4,6 +4,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/sdl/libraries.h"
+#include "platform/sdl/svg_reader.h"
 
 namespace tc {
 
@@ -41,6 +42,10 @@ Drawing startDrawing(const Options& o, const std::vector<std::filesystem::path>&
   d.renderer->updateDensity();
   d.error = findArt(artFolders, &d.artEntries);
   if (!d.error.empty()) return d;
+  if (const Status reader = svgReaderFound(); !reader) {
+    d.error = reader.error();
+    return d;
+  }
   std::vector<std::string> artErrors;
   d.rasters =
       std::make_unique<ArtRasters>(d.artEntries, d.renderer->density(), &artErrors,

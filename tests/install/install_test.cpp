@@ -136,15 +136,26 @@ TEST_F(Installed, BinaryDrawsTheMenuWithItsButtonsFromTheInstalledArt) {
         << button << " not drawn in " << lines.back().substr(0, 200);
 }
 
-TEST_F(Installed, MissingArtIsAStartFailureOfOneLine) {
-  const fs::path art = share() / "tarvik-clima/art";
-  const fs::path away = root_->path() / "art-away";
-  fs::rename(art, away);
-  test::RunResult r = test::runHeadless({"--headless", "--offline", "--frames", "1"}, binary());
-  fs::rename(away, art);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
-  EXPECT_NE(r.stderrText.find("art is missing"), std::string::npos) << r.stderrText;
+/// Without its art or its SVG reader the installed app fails to start with one line that
+/// says what is missing.
+TEST_F(Installed, MissingArtOrSvgReaderIsAStartFailureOfOneLine) {
+  const struct {
+    fs::path moved;
+    const char* told;
+  } cases[] = {
+      {share() / "tarvik-clima/art", "art is missing"},
+      {prefix() / TC_SVG_MODULE_DIR, "SVG reader is missing"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(fs::exists(c.moved)) << c.moved;
+    const fs::path away = root_->path() / "away";
+    fs::rename(c.moved, away);
+    test::RunResult r = test::runHeadless({"--headless", "--offline", "--frames", "1"}, binary());
+    fs::rename(away, c.moved);
+    EXPECT_EQ(r.status, 1) << c.told;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(c.told), std::string::npos) << r.stderrText;
+  }
 }
 
 }  // namespace

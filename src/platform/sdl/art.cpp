@@ -1,6 +1,5 @@
 #include "platform/sdl/art.h"
 
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,8 +10,11 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
+
+#include "platform/sdl/svg_reader.h"
 
 namespace tc {
 
@@ -124,9 +126,8 @@ void ArtImage::makeTexture() const {
 std::optional<std::string> readSvg(const ArtEntry& entry, std::string* error) {
   const std::string path = entry.folder + "/" + entry.file;
   std::optional<std::string> svg = readFile(path);
-  SDL_RWops* rw = svg ? SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size())) : nullptr;
-  const bool isSvg = rw && IMG_isSVG(rw);
-  if (rw) SDL_RWclose(rw);
+  // An SVG picture opens its svg element within its first 4 KB.
+  const bool isSvg = svg && std::string_view(*svg).substr(0, 4095).find("<svg") != std::string_view::npos;
   if (!svg) *error = "art " + entry.name + ": cannot read " + path;
   else if (!isSvg) *error = "art " + entry.name + ": " + path + " is not an SVG picture";
   return isSvg ? svg : std::nullopt;
@@ -236,12 +237,11 @@ SDL_Surface* readPrerendered(const std::string& file, const ArtEntry& entry,
 SDL_Surface* rasteriseSvg(const ArtEntry& entry, const std::string& svg, std::string* error,
                           double density) {
   const auto [width, height] = stripSize(entry, density);
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  std::string why = "not at its size";
+  SDL_Surface* strip = readSvgPicture(svg, width, height, &why);
   if (!strip || strip->w != width) {
     *error = "art " + entry.name + ": cannot rasterise " + entry.folder + "/" + entry.file + ": " +
-             IMG_GetError();
+             why;
     if (strip) SDL_FreeSurface(strip);
     return nullptr;
   }

@@ -1,7 +1,6 @@
 #include "platform/sdl/libraries.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -14,11 +13,9 @@ SdlLibraries::SdlLibraries(SdlVideo video) {
   // SIGTERM and SIGINT stay the app's (stop_signal.h), not a window's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 && TTF_Init() == 0;
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 SdlLibraries::~SdlLibraries() {
-  IMG_Quit();
   TTF_Quit();
   SDL_Quit();
 }

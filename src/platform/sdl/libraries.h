@@ -6,7 +6,8 @@ namespace tc {
 /// Where SDL's video goes: a window on the display, or nowhere (headless).
 enum class SdlVideo { window, headless };
 
-/// SDL, SDL_ttf and SDL_image for the length of the run. Headless, SDL's dummy video driver
+/// SDL and SDL_ttf for the length of the run (SDL_image's SVG reader is opened when first
+/// used, see svg_reader.h). Headless, SDL's dummy video driver
 /// is chosen, so that no display is needed.
 class SdlLibraries {
  public:
