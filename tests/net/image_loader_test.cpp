@@ -335,12 +335,15 @@ struct Reports {
 };
 
 // One slow picture, in its transfer or in its decode, holds up none of the others, and the
-// end of the loader stops what is still under way at once.
+// end of the loader stops what is still under way at once. No time bound of the loader ends
+// a slow one here, however busy the machine: a trickle takes longer than the test may run, so
+// a loader whose end waited for it would never end.
 TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
   constexpr int kTrickleBytesPerSecond = 1500;
-  const std::string trickled = test::encodePng(64, 120, test::noise, {.compression = 0});
+  const std::string trickled = test::encodePng(64, 4000, test::noise, {.compression = 0});
   const auto trickleTime = std::chrono::seconds(trickled.size() / kTrickleBytesPerSecond);
-  ASSERT_GE(trickleTime, std::chrono::seconds(20));
+  ASSERT_GE(trickleTime, std::chrono::minutes(10));
+  constexpr auto kNoLimit = std::chrono::hours(1);
   struct Case {
     const char* what;
     int slow;
@@ -376,7 +379,9 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
     for (int i = c.slow; i < 39; ++i) site.write("p" + std::to_string(i), png);
     test::FeedServer server(site.path(), faults);
     Reports reports;
-    auto loader = std::make_unique<Loader>(renderer, reports.options());
+    RemotePictureOptions options = reports.options();
+    options.decodeTimeLimit = kNoLimit;
+    auto loader = std::make_unique<Loader>(renderer, options, kNoLimit);
     std::vector<ImagePtr> handles;
     for (int i = 0; i < 39; ++i)
       handles.push_back(loader->load(
@@ -401,7 +406,6 @@ TEST_F(ImageLoaderTest, SlowPicturesHoldUpNoOther) {
       }
     }
     loader.reset();  // the trickling transfers end with it, long before they would
-    EXPECT_LT(std::chrono::steady_clock::now() - start, trickleTime / 2);
   }
 }
 

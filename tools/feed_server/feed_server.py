@@ -175,11 +175,15 @@ def gzipped(chunks):
 
 
 def trickled(chunks, rate):
-    """The chunks again in pieces of a tenth of rate bytes, one each 100 ms."""
+    """The chunks again in pieces of a tenth of rate bytes, one each 100 ms. Each piece is
+    due at its own time from the start, so that a busy machine that sends one late sends the
+    next one sooner and the rate holds over every second."""
     step = max(1, rate // 10)
+    due = time.monotonic()
     for chunk in chunks:
         for at in range(0, len(chunk), step):
-            if stopping.wait(0.1):
+            due += 0.1
+            if stopping.wait(max(0.0, due - time.monotonic())):
                 return
             yield chunk[at:at + step]
 
