@@ -62,6 +62,17 @@ inline pid_t startChild(const std::vector<std::string>& args, int errFd) {
   ::_exit(127);
 }
 
+/// Kills the binary that launcher `pid` runs, so that the launcher reaps it and ends: once the
+/// launcher is waited for, the binary is gone too, its files closed. Killing the launcher
+/// alone would leave the binary to end by itself a while later, on a busy machine while the
+/// next run already uses its storage. Before the launcher has started it, the launcher goes.
+inline void killRun(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  pid_t binary = 0;
+  std::ifstream("/proc/" + id + "/task/" + id + "/children") >> binary;
+  ::kill(binary > 0 ? binary : pid, SIGKILL);
+}
+
 /// Waits for the child; SIGKILLs it once `limit` has passed, or as soon as `killNow` (polled
 /// every millisecond) says so.
 inline ChildRun waitChild(pid_t pid, std::chrono::milliseconds limit,
@@ -76,7 +87,7 @@ inline ChildRun waitChild(pid_t pid, std::chrono::milliseconds limit,
     const bool late = std::chrono::steady_clock::now() - start > limit;
     if (late || (killNow && killNow())) {
       run.timedOut = late;
-      ::kill(pid, SIGKILL);
+      killRun(pid);
       ::wait4(pid, &status, 0, &usage);
       break;
     }

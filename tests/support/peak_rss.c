@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
   }
   signal(SIGTERM, pass_on);
   signal(SIGINT, pass_on);
+  const pid_t launcher = getpid();
   child = fork();
   if (child < 0) return 127;
   if (child == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != launcher) _exit(127); /* the launcher ended before the line above */
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     execv(argv[2], argv + 2);
