@@ -1,7 +1,7 @@
 // The page's benchmarks, in Debian's chromium on the demo (scripts/web builds the site first):
 //   node bench/web_bench.js [SITE...]
 // Given several built sites (folders like build-web/site), it measures each in turn and
-// shows them side by side.
+// shows them side by side. Each first frame is a first visit, a new browser loading the page.
 // - what a phone downloads: the code and data files gzipped (budget 1 MB), beside the
 //   desktop binary gzipped;
 // - the first frame on a phone's profile: 1 MB/s, 165 ms round trip, the CPU 4 times slower
@@ -53,15 +53,28 @@ async function openPage(browser, { network, cpu } = {}) {
   return { page, cdp };
 }
 
-async function firstFrame(browser, url, profile) {
-  const { page } = await openPage(browser, profile);
-  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
-  await site.untilFrame(page, 0, 120000);
-  // From the start of the navigation, as the page's own clock counts, to the first frame's end
-  // (seen at the next animation frame).
-  const ms = await page.evaluate(() => performance.now());
-  await page.close();
-  return Math.round(ms);
+// A first visit: a browser of its own, started afresh, loads the page once; the time from
+// the start of the navigation, as the page's own clock counts, to the first frame's end (seen
+// at the next animation frame).
+async function firstFrame(url, profile) {
+  const browser = await site.launch();
+  try {
+    const { page } = await openPage(browser, profile);
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    await site.untilFrame(page, 0, 120000);
+    return Math.round(await page.evaluate(() => performance.now()));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The median of ROUNDS first visits of each of `urls` on `profile`, the sites in turns.
+const ROUNDS = 5;
+async function firstFrames(urls, profile) {
+  const times = urls.map(() => []);
+  for (let round = 0; round < ROUNDS; ++round)
+    for (const [i, url] of urls.entries()) times[i].push(await firstFrame(url, profile));
+  return times.map((t) => t.sort((a, b) => a - b)[Math.floor(ROUNDS / 2)]);
 }
 
 // Records the time of every frame the page runs (window.tarvikFrame changes), seen from the
@@ -117,11 +130,11 @@ async function main() {
     const urls = servers.map((server) => `${server.url}/?${DATE}`);
     // Each measure runs on every site before the next measure, so that a busy moment of the
     // machine falls on all of them alike.
-    const fast = [], phone = [], frames = [];
-    for (const url of urls) fast.push(await firstFrame(browser, url, {}));
-    for (const url of urls) phone.push(await firstFrame(browser, url, { network: PHONE, cpu: SLOWDOWN }));
+    const fast = await firstFrames(urls, {});
+    const phone = await firstFrames(urls, { network: PHONE, cpu: SLOWDOWN });
+    const frames = [];
     for (const url of urls) frames.push(await frameRates(browser, url));
-    console.log('first frame');
+    console.log(`first frame, the median of ${ROUNDS} first visits`);
     row('loopback, no slowdown', fast.map((ms) => `${ms} ms`));
     row('phone profile', phone.map((ms) => `${ms} ms`), '(budget 2500 ms)');
     console.log(`at ${SLOWDOWN} x slowdown`);
