@@ -1,19 +1,27 @@
 // The page in Debian's chromium as a 480 x 800 touch phone, served by nginx with the
 // configuration of web/nginx.conf: the demo's start, the notice, Back, a link, the local copy,
-// Salir, the refusals (a feed too large, a picture another origin does not share) and the
-// pictures' share of the memory for bodies.
+// Salir, the fallback glyph of a character outside the fonts, the refusals (a feed too
+// large, a picture another origin does not share) and the pictures' share of the memory for
+// bodies.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
 const site = require('./site.js');
 
-const DATE = 'date=2026-03-05';
+const DAY = '2026-03-05';
+const DATE = `date=${DAY}`;
 // The menu comes at frame 180; its notice opens 60 frames later.
 const MENU_FRAME = 185;
 const NOTICE_FRAME = 240;
 const SALIR = [395, 660];
 const FIRST_SOCIAL_LINK = [47, 787];
+// The notice's line of text, inside its box and above its button.
+const NOTICE_TEXT = { x: 60, y: 344, width: 360, height: 44 };
 
 let browser;
 before(async () => { browser = await site.launch(); });
@@ -112,7 +120,6 @@ test('the local copy of the feed is kept across a reload', async () => {
         get.onerror = () => reject(get.error);
       };
     }));
-    const fs = require('node:fs');
     const feed = fs.readFileSync(`${server.publisher}/tarvikclima/tarvikclimaapp3.ini`);
     assert.ok(stored, 'no local copy after the reload');
     assert.ok(Buffer.from(stored).equals(feed), 'the local copy is not the feed');
@@ -129,6 +136,61 @@ test('Salir shows the start art until a tap starts the app again', async () => {
     await page.waitForFunction((n) => (window.tarvikFrame || 0) < n, { timeout: 20000 }, ended);
     await site.untilFrame(page, 5);
   });
+});
+
+// The RGBA pixels of `rect` of a PNG picture, as the browser decodes them.
+async function pixelsOf(png, rect) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (data, r) => {
+      const picture = new Image();
+      picture.src = `data:image/png;base64,${data}`;
+      await picture.decode();
+      const context = new OffscreenCanvas(r.width, r.height).getContext('2d');
+      context.drawImage(picture, -r.x, -r.y);
+      return Array.from(context.getImageData(0, 0, r.width, r.height).data);
+    }, Buffer.from(png).toString('base64'), rect);
+  } finally {
+    await page.close();
+  }
+}
+
+// How many pixels of `a` differ from those of `b` by more than the renderer tests' tolerance
+// in a colour channel.
+function pixelsApart(a, b) {
+  let apart = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if ([0, 1, 2].some((c) => Math.abs(a[i + c] - b[i + c]) > site.TOLERANCE)) ++apart;
+  return apart;
+}
+
+// The desktop app's headless picture of frame `n` against `server`, as PNG bytes.
+function desktopPicture(server, n) {
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvik-desktop-'));
+  try {
+    const file = path.join(temp, 'frame.png');
+    execFileSync(path.join(site.BUILD, 'tarvik-clima'), ['--headless', '--fast', '--server', server,
+      '--storage', path.join(temp, 'storage'), '--date', DAY, '--frames', String(n + 1),
+      '--screenshot', `${n}:${file}`], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(temp, { recursive: true, force: true });
+  }
+}
+
+test('a character outside the fonts draws their fallback glyph, as the desktop does', async () => {
+  // Characters of none of the app's faces, cut or whole; the feed is read as bytes, UTF-8 here.
+  const notice = Buffer.from('台風警報', 'utf8').toString('latin1');
+  const edit = (feed) => feed.replace(/^novedad=.*$/m, `novedad=${notice}`);
+  await withPage(DATE, async (page, server) => {
+    await page.waitForFunction(() => window.tarvikDialog, { timeout: 60000 });
+    const shown = await pixelsOf(await (await page.$('canvas')).screenshot(), NOTICE_TEXT);
+    const desktop = await pixelsOf(desktopPicture(server.url, NOTICE_FRAME), NOTICE_TEXT);
+    // Ink on the box's fill (its first pixel): the desktop's faces draw the fallback glyph.
+    const fill = desktop.map((_, i) => desktop[i % 4]);
+    assert.ok(pixelsApart(desktop, fill) > 100, 'the desktop drew nothing for the notice');
+    assert.equal(pixelsApart(shown, desktop), 0, 'the page drew another notice than the desktop');
+  }, { edit });
 });
 
 test('a feed over 4 MiB is refused with a line that says so', async () => {

@@ -9,6 +9,10 @@ const path = require('node:path');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.TC_WEB_SITE || path.join(ROOT, 'build-web/site');
+// The desktop build, whose headless pictures the page's are compared with.
+const BUILD = process.env.TC_BUILD_DIR || path.join(ROOT, 'build');
+// The largest difference of a colour channel the renderer's pixel tests allow.
+const TOLERANCE = 8;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -150,5 +154,5 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
 }
 
-module.exports = { ROOT, SITE, NOTICE_BUTTON, serve, launch, phone, untilFrame, untilScreen, tap,
-  freePort };
+module.exports = { ROOT, SITE, BUILD, TOLERANCE, NOTICE_BUTTON, serve, launch, phone, untilFrame,
+  untilScreen, tap, freePort };

@@ -12,9 +12,7 @@ const path = require('node:path');
 const site = require('./site.js');
 const { takeTour, tourShots } = require('./tour.js');
 
-const BUILD = process.env.TC_BUILD_DIR || path.join(site.ROOT, 'build');
-// The largest difference of a colour channel the renderer's pixel tests allow.
-const TOLERANCE = 8;
+const { BUILD, TOLERANCE } = site;
 
 // The desktop app's headless tour against `server`, its screenshots in `out`.
 function desktopTour(server, out, storage) {
