@@ -241,17 +241,23 @@ TEST_F(ImageLoaderTest, AllLoadsRunAtOnce) {
   constexpr int kDelayMs = 300;
   const std::string png = savedPicture(8, 8, false, root.path());
   for (int i = 1; i <= kLoads; ++i) root.write("img/p" + std::to_string(i) + ".png", png);
-  test::FeedServer server(root.path(), {"*=delay:" + std::to_string(kDelayMs)});
+  test::FeedServer server(root.path(),
+                         {"*=delay:" + std::to_string(kDelayMs), "/busiest=busiest"});
   Loader loader(renderer);
   std::vector<ImagePtr> handles;
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 1; i <= kLoads; ++i)
     handles.push_back(loader.load(server.url("/img/p" + std::to_string(i) + ".png"), "p", {}));
   loader.finishAll();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   for (const ImagePtr& h : handles) EXPECT_EQ(h->frameHeight(), 8);
-  // One after the other they would take 39 x 300 ms.
-  EXPECT_LT(elapsed, std::chrono::milliseconds(kLoads * kDelayMs / 3));
+  // One after the other, the server would never hold two of them at once: they go side by
+  // side on all 6 connections that one host is given.
+  CurlHttpClient client;
+  const RequestId busiest = client.get(server.url("/busiest"));
+  client.finishAll();
+  const std::vector<HttpReply> replies = client.poll();
+  ASSERT_EQ(replies.size(), 1u);
+  ASSERT_EQ(replies[0].id, busiest);
+  EXPECT_EQ(replies[0].body, "6");
 }
 
 TEST_F(ImageLoaderTest, OneDownloadPerLink) {

@@ -24,6 +24,8 @@ Faults for tests, each for one request path or for "*" (every path), repeatable:
                                size:N a gzip bomb, N bytes that compress to a few kilobytes
   --fault PATH=cors:ORIGIN     send Access-Control-Allow-Origin: ORIGIN (an origin or "*"),
                                as a host of pictures for the web page must
+  --fault PATH=busiest         answer with the most requests that delays held at once, as
+                               text: whether a client asks side by side or one at a time
 """
 
 import argparse
@@ -39,7 +41,8 @@ import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 CHUNK = 64 * 1024
-KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle", "gzip", "cors")
+KINDS = ("delay", "cut", "status", "size", "stall", "redirect", "trickle", "gzip", "cors",
+         "busiest")
 INTEGER_KINDS = ("delay", "cut", "status", "size", "stall", "trickle")
 stopping = threading.Event()
 
@@ -59,7 +62,7 @@ def parse_fault(text):
             raise argparse.ArgumentTypeError(f"bad fault {text!r}: negative number")
     elif kind in ("redirect", "cors") and not arg:
         raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs an argument")
-    elif kind not in ("stall", "gzip") and not arg:
+    elif kind not in ("stall", "gzip", "busiest") and not arg:
         raise argparse.ArgumentTypeError(f"bad fault {text!r}: {kind} needs a number")
     return path, kind, arg
 
@@ -89,8 +92,11 @@ class Handler(BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path).path
         self.server.note(path)
         faults = self.faults(path)
+        if "busiest" in faults:
+            page = str(self.server.busiest).encode()
+            return self.send_body(200, "text/plain", [page], len(page), {})
         if "delay" in faults:
-            time.sleep(faults["delay"] / 1000)
+            self.server.held(faults["delay"] / 1000)
         if "redirect" in faults:
             self.send_response(302)
             self.send_header("Location", faults["redirect"])
@@ -205,6 +211,18 @@ class FeedServer(ThreadingHTTPServer):
     tls = None  # the server's ssl.SSLContext when it serves HTTPS
     log = None  # the file of --log, open for appending
     log_lock = threading.Lock()
+    holding = 0  # the requests that a delay holds now
+    busiest = 0  # the most it held at once
+    held_lock = threading.Lock()
+
+    def held(self, seconds):
+        """Holds a request back for `seconds`, counted among those held at once."""
+        with self.held_lock:
+            self.holding += 1
+            self.busiest = max(self.busiest, self.holding)
+        time.sleep(seconds)
+        with self.held_lock:
+            self.holding -= 1
 
     def note(self, path):
         """Appends a request's path to the log of --log."""
