@@ -157,6 +157,23 @@ TEST_F(Headless, AMissingFontIsAStartFailureOfOneLine) {
   }
 }
 
+/// An SVG reader that is there but cannot be opened is told in one line, and the app runs on
+/// without the art it would have drawn.
+TEST_F(Headless, AnSvgReaderThatCannotBeOpenedIsToldOnce) {
+  const fs::path app = dir / "app";
+  fs::create_directories(app);
+  fs::copy_file(TC_BINARY, app / "tarvik-clima");
+  fs::copy(fs::path(TC_BINARY).parent_path() / "art", app / "art", fs::copy_options::recursive);
+  write("app/tarvik-clima-svg.so", "not a module");
+  auto args = base();
+  args.insert(args.end(), {"--start", "Menu", "--frames", "200"});
+  test::RunResult r = test::runHeadless(args, (app / "tarvik-clima").string());
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  size_t told = 0;
+  for (size_t at = 0; (at = r.stderrText.find("SVG reader", at)) != std::string::npos; ++at) ++told;
+  EXPECT_EQ(told, 1u) << r.stderrText;
+}
+
 /// A trace written into a pipe whose reader goes away ends the run with a clear line and
 /// status 2, not by the signal of a broken pipe.
 TEST_F(Headless, TraceIntoAPipeWhoseReaderGoesAwayIsAClearError) {

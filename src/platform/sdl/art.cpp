@@ -75,6 +75,7 @@ struct ArtRasters::Work {
   size_t next = 0;  ///< the next entry in manifest order
   bool released = false;  ///< whether the entries after the first may be rasterised
   bool stopping = false;  ///< the art has gone: nothing more is rasterised or reported
+  bool readerFailureTold = false;  ///< that the SVG reader cannot be opened
 };
 
 ArtImage::ArtImage(const ArtEntry& entry, std::shared_ptr<ArtRaster> raster,
@@ -330,8 +331,14 @@ void ArtRasters::rasterise(Work& work, size_t i) {
     raster.density = work.density;
     raster.built = strip != nullptr;
     raster.done = true;
-    // Under the lock, so that the art cannot go while the failure is told.
-    if (!strip && work.report && !work.stopping) work.report(error);
+    // Under the lock, so that the art cannot go while the failure is told. A reader that
+    // cannot be opened fails every SVG alike: that is told once.
+    if (!strip && work.report && !work.stopping) {
+      if (const Status reader = svgReaderOpens(); reader.ok())
+        work.report(error);
+      else if (!std::exchange(work.readerFailureTold, true))
+        work.report(reader.error());
+    }
   }
   work.changed.notify_all();
 }

@@ -65,6 +65,11 @@ Status svgReaderFound() {
   return {};
 }
 
+Status svgReaderOpens() {
+  if (const Reader& r = reader(); !r.read) return Failure{r.error};
+  return {};
+}
+
 SDL_Surface* readSvgPicture(const std::string& svg, int width, int height, std::string* error) {
   const Reader& r = reader();
   SDL_Surface* picture =

@@ -13,6 +13,9 @@ namespace tc {
 /// the page links it. The failure says where it was looked for.
 Status svgReaderFound();
 
+/// Opens the SVG reader, once for the run; the failure says why it cannot be opened.
+Status svgReaderOpens();
+
 /// `svg` rasterised at `width` x `height` pixels, in the reader's own pixel order; null with
 /// `error` set when it cannot be. Any thread may call it.
 SDL_Surface* readSvgPicture(const std::string& svg, int width, int height, std::string* error);

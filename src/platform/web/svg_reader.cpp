@@ -7,6 +7,8 @@ namespace tc {
 
 Status svgReaderFound() { return {}; }
 
+Status svgReaderOpens() { return {}; }
+
 SDL_Surface* readSvgPicture(const std::string& svg, int width, int height, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* picture = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
