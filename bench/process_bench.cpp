@@ -164,14 +164,20 @@ pid_t startDisplay(int width, int height) {
   return x;
 }
 
+/// `argv` run with `config` as its config folder: the window's place is kept there, not in
+/// the user's settings.
+std::vector<std::string> withConfig(const test::TempDir& config, std::vector<std::string> argv) {
+  argv.insert(argv.begin(), {"env", "XDG_CONFIG_HOME=" + config.path().string()});
+  return argv;
+}
+
 }  // namespace
 
 void inOwnDisplay(const std::string& arm, int width, int height) {
   const pid_t x = startDisplay(width, height);
-  test::TempDir config;  // the window's place is kept there, not in the user's settings
+  test::TempDir config;
   int status = 0;
-  ::waitpid(spawn({"env", "XDG_CONFIG_HOME=" + config.path().string(), besideBench("tarvik_bench"),
-                   "--in-window", arm},
+  ::waitpid(spawn(withConfig(config, {besideBench("tarvik_bench"), "--in-window", arm}),
                   ":" + std::to_string(kDisplay), "/dev/null", true),
             &status, 0);
   stop(x);
@@ -181,9 +187,9 @@ void inOwnDisplay(const std::string& arm, int width, int height) {
 void windowStill(const std::string& arm, const std::string& screen, const test::FeedServer& demo) {
   const std::string display = ":" + std::to_string(kDisplay);
   const pid_t x = startDisplay(1366, 768);
-  test::TempDir storage;
-  const pid_t app = spawn({appBinary(), "--server", demo.base(), "--storage",
-                           storage.path().string(), "--start", screen},
+  test::TempDir storage, config;
+  const pid_t app = spawn(withConfig(config, {appBinary(), "--server", demo.base(), "--storage",
+                                              storage.path().string(), "--start", screen}),
                           display);
   // With no window manager the keys go to the window under the pointer: the app's, centred.
   for (int i = 0; i < 3; ++i) {
