@@ -77,15 +77,15 @@ async function firstFrames(urls, profile) {
   return times.map((t) => t.sort((a, b) => a - b)[Math.floor(ROUNDS / 2)]);
 }
 
-// Records the time of every frame the page runs (window.tarvikFrame changes), seen from the
-// browser's own animation frames.
+// Records the time and number of every frame the page runs (window.tarvikFrame changes),
+// seen from the browser's own animation frames.
 function recordFrames() {
   window.tarvikTimes = [];
   let last = window.tarvikFrame;
   const look = (now) => {
     if (window.tarvikFrame !== last) {
       last = window.tarvikFrame;
-      window.tarvikTimes.push(now);
+      window.tarvikTimes.push([now, last]);
     }
     requestAnimationFrame(look);
   };
@@ -100,22 +100,27 @@ async function frameRates(browser, url) {
   // The start screen's frames, while the feed and then the 39 pictures arrive.
   await site.untilFrame(page, 200, 120000);
   const start = await page.evaluate(() => window.tarvikTimes.splice(0));
-  let longest = 0;
-  for (let i = 1; i < start.length; ++i) longest = Math.max(longest, start[i] - start[i - 1]);
+  // The longest gap, the frame it followed, and how many gaps were over a frame of the pace.
+  const gap = { ms: 0, after: 0, over: 0 };
+  for (let i = 1; i < start.length; ++i) {
+    const ms = start[i][0] - start[i - 1][0];
+    if (ms > 1000 / 30 + 1) gap.over++;
+    if (ms > gap.ms) Object.assign(gap, { ms, after: start[i - 1][1] });
+  }
   // The menu, its notice closed, for 5 s.
   await page.waitForFunction(() => window.tarvikDialog, { timeout: 60000 });
   await site.tap(page, ...site.NOTICE_BUTTON);
   await page.waitForFunction(() => !window.tarvikDialog, { timeout: 10000 });
   await page.evaluate(() => window.tarvikTimes.splice(0));
   await new Promise((r) => setTimeout(r, 5000));
-  const menu = await page.evaluate(() => window.tarvikTimes.splice(0));
+  const menu = (await page.evaluate(() => window.tarvikTimes.splice(0))).map(([t]) => t);
   const rate = (menu.length - 1) / ((menu[menu.length - 1] - menu[0]) / 1000);
   const memory = await page.evaluate(async () => {
     if (!performance.measureUserAgentSpecificMemory) return null;
     return (await performance.measureUserAgentSpecificMemory()).bytes;
   });
   await page.close();
-  return { longest, rate, memory };
+  return { gap, rate, memory };
 }
 
 async function main() {
@@ -139,8 +144,10 @@ async function main() {
     row('phone profile', phone.map((ms) => `${ms} ms`), '(budget 2500 ms)');
     console.log(`at ${SLOWDOWN} x slowdown`);
     row('the menu', frames.map((f) => `${f.rate.toFixed(1)} /s`), 'frames a second (budget 30)');
-    row('longest gap, start', frames.map((f) => `${f.longest.toFixed(1)} ms`),
-      'between two frames while the pictures arrive (budget 33.3 ms)');
+    row('longest gap, start', frames.map((f) => `${f.gap.ms.toFixed(1)} ms`),
+      'between two frames of 0 to 200, the pictures arriving from 180 (budget 33.3 ms)');
+    row('  after frame', frames.map((f) => f.gap.after));
+    row('  gaps over 33.3 ms', frames.map((f) => f.gap.over));
     console.log('memory');
     row('the page with the demo', frames.map((f) => (f.memory ? `${(f.memory / 2 ** 20).toFixed(0)} MiB` : 'n/a')));
   } finally {
