@@ -601,12 +601,12 @@ TEST(SdlRenderer, ARotatedTextIsTurnedOnceAndCopiedWhole) {
   const std::vector<SdlRenderer::Copy> first = frame(0);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_GT(off.inkIn(240, 300, 480, 620), 0);
-  // Scrolled, it is content that overlaps little: copied straight, from the same texture.
+  // Scrolled, it is content: copied into the tiles it falls in, from the same texture.
   const std::vector<SdlRenderer::Copy> scrolled = textCopies(frame(100));
   ASSERT_FALSE(scrolled.empty());
   for (const SdlRenderer::Copy& c : scrolled) {
     EXPECT_EQ(c.texture, first[0].texture);
-    EXPECT_FALSE(c.intoTile);
+    EXPECT_TRUE(c.intoTile);
   }
 }
 
@@ -879,43 +879,6 @@ TEST(SdlRenderer, TheVisiblePartOfALongLineShowsFarAlongIt) {
   }
 }
 
-/// `layers` copies of the text `many`, each a few units right of and below the one before:
-/// content whose rows overlap, as a magazine's do. Each covers the display from 40 to past
-/// its bottom whatever the view top.
-void overlapping(Canvas& canvas, const std::string& many, int layers) {
-  for (int k = 0; k < layers; ++k) canvas.text(16 + 2 * k, 40 + 3 * k, many);
-}
-
-/// Enough layers of overlapping text for scrolled content to be drawn through tiles.
-constexpr int kTiledLayers = 6;
-
-// Scrolled content is drawn through tiles only where its ops cover the display several times
-// over; content that overlaps less is drawn straight, op by op, as it scrolls.
-TEST(SdlRenderer, OnlyContentThatOverlapsHeavilyIsDrawnThroughTiles) {
-  test::Offscreen off;
-  ASSERT_TRUE(off.ready()) << off.error;
-  Canvas canvas(*off.fonts);
-  std::string many;
-  for (int i = 0; i < 80; ++i) many += "renglón " + std::to_string(i) + " de la revista#";
-  struct Case {
-    int layers;
-    bool tiled;
-  };
-  for (const Case& c : {Case{1, false}, Case{4, false}, Case{5, true}, Case{kTiledLayers, true}}) {
-    size_t intoTiles = 0;
-    for (const double viewTop : {200.0, 260.0}) {
-      canvas.takeOps();
-      overlapping(canvas, many, c.layers);
-      FrameRecord rec;
-      rec.fill = kBlack;
-      rec.viewTop = viewTop;
-      rec.ops = canvas.takeOps();
-      for (const SdlRenderer::Copy& copy : copiesOf(off, rec)) intoTiles += copy.intoTile;
-    }
-    EXPECT_EQ(intoTiles > 0, c.tiled) << c.layers << " layers";
-  }
-}
-
 // Scrolled content is composed into tiles and copied: a tile is kept while its ops stay the
 // same, composed again when one of them changes or a picture in it arrives, and the display
 // shows the pixels it shows drawn without tiles. The ops pinned to the display (here the last
@@ -937,7 +900,7 @@ TEST(SdlRenderer, ScrolledContentIsCopiedAsTilesKeptWhileTheirOpsStayTheSame) {
     canvas.takeOps();
     if (!look.empty) {
       canvas.setColor(kWhite);
-      overlapping(canvas, many, kTiledLayers);
+      canvas.text(16, 40, many);
       canvas.line(0, 480, 700, kLime, kGreen);
       canvas.image(picture, 0, 100, 900, 4, 4);
       canvas.textRotated(440, 500, "Lluvias en la sierra", 90, {480, 1});
@@ -1026,7 +989,7 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
     auto record = [&](double viewTop, bool empty = false) {
       if (!empty) {
         canvas.setColor(kWhite);
-        overlapping(canvas, many, kTiledLayers);
+        canvas.text(16, 40, many);
         canvas.image(off.art->image("muestra"), 0, 30, 250, 3.3, 2.7);
         canvas.image(picture, 0, 100, 333, 7.7, 11.3);
         canvas.image(picture, 0, 250, 380.5, 3, 9.1);

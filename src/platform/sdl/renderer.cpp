@@ -364,16 +364,10 @@ void SdlRenderer::replay(const std::optional<Color>& fill, const std::vector<Dra
   };
   clear();
   // Tiles are composed on the fill: without one, what lies under the content shows through.
-  size_t first = 0;
-  if (fill && scrolled_ > 0) {
-    const std::vector<Span> spans = opSpans(ops, std::min(scrolled_, ops.size()), fontHeights_);
-    if (coverDepth(spans, viewTop, kLogicalHeight) >= kTiledDepth) {
-      first = spans.size();
-      if (!drawTiles(*fill, ops, spans, viewTop)) {
-        first = 0;  // drawn whole instead, over no tile
-        clear();
-      }
-    }
+  size_t first = fill ? std::min(scrolled_, ops.size()) : 0;
+  if (first > 0 && !drawTiles(*fill, ops, first, viewTop)) {
+    first = 0;  // drawn whole instead, over no tile
+    clear();
   }
   for (size_t i = first; i < ops.size(); ++i)
     std::visit([&](const auto& o) { drawOp(o, viewTop); }, ops[i]);
@@ -387,9 +381,11 @@ void SdlRenderer::followScroll(const FrameRecord& rec) {
   }
 }
 
-bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops,
-                            const std::vector<Span>& spans, double viewTop) {
-  const size_t count = spans.size();
+bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t count,
+                            double viewTop) {
+  std::vector<Span> spans;
+  spans.reserve(count);
+  for (size_t i = 0; i < count; ++i) spans.push_back(opSpan(ops[i], fontHeights_));
   // Rotated texts within a display's height of the display are turned ahead, as they are
   // when drawn alone, so that the tile they come into view in finds them turned.
   if (turnInBackground_)

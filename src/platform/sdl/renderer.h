@@ -110,17 +110,15 @@ class SdlRenderer {
   /// Whether the output shows frame_ as drawing it would: the same size, the same pictures.
   bool showsAlready(int outputW, int outputH) const;
   /// Clears to the fill, unless it is off, and draws the ops, then the overlay; the scrolled
-  /// content among the ops as tiles when it overlaps heavily.
+  /// content among the ops as tiles.
   void replay(const std::optional<Color>& fill, const std::vector<DrawOp>& ops,
               const std::vector<DrawOp>& overlay, double viewTop);
   /// Follows which of the ops, from the first, are content that scrolls: those that stood at
   /// the same place in the content as in frame_ when the view top last moved.
   void followScroll(const FrameRecord& rec);
-  /// Copies the tiles that show from `viewTop` of the first ops, those of `spans`, composing
-  /// those that changed; false, with the display left to be drawn whole, when a tile cannot be
-  /// made.
-  bool drawTiles(Color fill, const std::vector<DrawOp>& ops, const std::vector<Span>& spans,
-                 double viewTop);
+  /// Copies the tiles of the first `count` ops that show from `viewTop`, composing those that
+  /// changed; false, with the display left to be drawn whole, when a tile cannot be made.
+  bool drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t count, double viewTop);
   /// Whether `tile` shows the ops of `in` on `fill` as they are now.
   bool tileShows(const Tile& tile, Color fill, const std::vector<DrawOp>& ops,
                  const std::vector<size_t>& in) const;

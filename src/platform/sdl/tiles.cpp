@@ -58,21 +58,6 @@ Span opSpan(const DrawOp& op, const std::array<double, kFontCount>& lineHeights)
   return std::visit([&](const auto& o) { return span(o, lineHeights); }, op);
 }
 
-std::vector<Span> opSpans(const std::vector<DrawOp>& ops, size_t count,
-                          const std::array<double, kFontCount>& lineHeights) {
-  std::vector<Span> spans;
-  spans.reserve(count);
-  for (size_t i = 0; i < count; ++i) spans.push_back(opSpan(ops[i], lineHeights));
-  return spans;
-}
-
-double coverDepth(const std::vector<Span>& spans, double viewTop, double height) {
-  double covered = 0;
-  for (const Span& s : spans)
-    covered += std::max(0.0, std::min(s.bottom, viewTop + height) - std::max(s.top, viewTop));
-  return covered / height;
-}
-
 size_t scrolledRun(const std::vector<DrawOp>& ops, const std::vector<DrawOp>& before) {
   size_t n = 0;
   for (; n < ops.size() && n < before.size(); ++n) {

@@ -26,19 +26,6 @@ struct Span {
 };
 Span opSpan(const DrawOp& op, const std::array<double, kFontCount>& lineHeights);
 
-/// The spans of the first `count` of `ops`.
-std::vector<Span> opSpans(const std::vector<DrawOp>& ops, size_t count,
-                          const std::array<double, kFontCount>& lineHeights);
-
-/// How many times over `spans` cover the display of `height` units from `viewTop`: about how
-/// many times a frame that draws them straight copies each of its pixels.
-double coverDepth(const std::vector<Span>& spans, double viewTop, double height);
-
-/// The cover depth from which scrolled content is drawn through tiles, as a magazine whose
-/// rows overlap is (8 and more); content that covers the display fewer times over, as a list
-/// of a few large copies a block does (under 2.5), is copied op by op.
-inline constexpr double kTiledDepth = 5;
-
 /// How many of `ops`, from the first, stand in the content where they stood in `before`, a
 /// frame drawn from another view top: the content that scrolls, up to the first op pinned to
 /// the display (which moves with the view top) or the first that changed place.
