@@ -42,7 +42,13 @@ Result<std::unique_ptr<SdlFonts>> SdlFonts::open() {
 std::unique_ptr<SdlFonts> SdlFonts::openInBackground(double density) {
   std::unique_ptr<SdlFonts> fonts(new SdlFonts);
   fonts->density_ = density;
+#ifdef __EMSCRIPTEN__
+  // In the page each file read of another thread is handed to the page's own thread, which
+  // waits for the faces before its first frame all the same: they are opened there, at once.
+  fonts->opened_ = fonts->openFaces();
+#else
   fonts->opening_ = std::async(std::launch::async, [f = fonts.get()] { return f->openFaces(); });
+#endif
   return fonts;
 }
 
