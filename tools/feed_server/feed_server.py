@@ -202,6 +202,10 @@ def generated(size):
         size -= CHUNK
 
 
+class Stopped(Exception):
+    """SIGTERM or SIGINT asked the server to end."""
+
+
 class FeedServer(ThreadingHTTPServer):
     daemon_threads = True
     # Far above the 39 pictures that a run asks for at once. With the default of 5, the
@@ -241,6 +245,12 @@ class FeedServer(ThreadingHTTPServer):
                 return  # a client that does not trust the certificate goes away here
         super().finish_request(request, client_address)
 
+    def service_actions(self):
+        # Each turn of the loop, at most 0.1 s apart: the server ends here once SIGTERM or
+        # SIGINT has asked for it, between two requests.
+        if stopping.is_set():
+            raise Stopped
+
     def handle_error(self, request, client_address):
         # A client that goes away mid-request (a test that kills the app) is normal here.
         if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
@@ -275,15 +285,16 @@ def main():
         server.base = f"https://localhost:{port}"
 
     def stop(signum, frame):
+        # Only a flag: an exception raised here could land inside the locks of a request
+        # starting its thread, be taken for that request's error and leave the server running.
         stopping.set()
-        raise SystemExit(0)
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
     print(port, flush=True)
     try:
-        server.serve_forever()
-    except SystemExit:
+        server.serve_forever(poll_interval=0.1)
+    except Stopped:
         pass
     finally:
         server.server_close()
