@@ -77,26 +77,11 @@ async function firstFrames(urls, profile) {
   return times.map((t) => t.sort((a, b) => a - b)[Math.floor(ROUNDS / 2)]);
 }
 
-// Records the time and number of every frame the page runs (window.tarvikFrame changes),
-// seen from the browser's own animation frames.
-function recordFrames() {
-  window.tarvikTimes = [];
-  let last = window.tarvikFrame;
-  const look = (now) => {
-    if (window.tarvikFrame !== last) {
-      last = window.tarvikFrame;
-      window.tarvikTimes.push([now, last]);
-    }
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-}
-
 async function frameRates(browser, url) {
   const { page } = await openPage(browser, { cpu: SLOWDOWN });
   await page.goto(url);
   await site.untilFrame(page, 0, 120000);
-  await page.evaluate(recordFrames);
+  await page.evaluate(site.recordFrames);
   // The start screen's frames, while the feed and then the 39 pictures arrive.
   await site.untilFrame(page, 200, 120000);
   const start = await page.evaluate(() => window.tarvikTimes.splice(0));

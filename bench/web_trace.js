@@ -50,18 +50,7 @@ async function main() {
     await page.tracing.start({ categories: CATEGORIES });
     await page.goto(`${server.url}/?date=2026-03-05`);
     await site.untilFrame(page, 0, 120000);
-    await page.evaluate(() => {
-      window.tarvikTimes = [];
-      let last = window.tarvikFrame;
-      const look = (now) => {
-        if (window.tarvikFrame !== last) {
-          last = window.tarvikFrame;
-          window.tarvikTimes.push([now, last]);
-        }
-        requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
+    await page.evaluate(site.recordFrames);
     await site.untilFrame(page, 200, 120000);
     const times = await page.evaluate(() => window.tarvikTimes);
     const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));

@@ -154,5 +154,20 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
 }
 
+// Records the time and number of every frame the page runs (window.tarvikFrame changes),
+// seen from the browser's own animation frames.
+function recordFrames() {
+  window.tarvikTimes = [];
+  let last = window.tarvikFrame;
+  const look = (now) => {
+    if (window.tarvikFrame !== last) {
+      last = window.tarvikFrame;
+      window.tarvikTimes.push([now, last]);
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 module.exports = { ROOT, SITE, BUILD, TOLERANCE, NOTICE_BUTTON, serve, launch, phone, untilFrame,
-  untilScreen, tap, freePort };
+  untilScreen, tap, freePort, recordFrames };
