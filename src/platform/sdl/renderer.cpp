@@ -693,21 +693,21 @@ void SdlRenderer::drawOp(const TextOp& op, double viewTop) {
 SDL_Texture* SdlRenderer::gradient(Color from, Color to, int width) {
   const auto key = std::make_tuple(packedRgb(from), packedRgb(to), width);
   if (auto it = gradients_.find(key); it != gradients_.end()) return it->second;
-  // Drawn once with the renderer's own colour interpolation, then copied in every frame.
+  // Worked out here and uploaded once, then copied in every frame: drawn through a render
+  // target instead, each new line made the page wait for the graphics card's check of it.
   SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, 1);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, 1);
   if (t) {
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, t);
-    const float w = static_cast<float>(width);
-    const SDL_Color a = sdlColor(from), b = sdlColor(to);
-    const SDL_Vertex v[4] = {
-        {{0, 0}, a, {0, 0}}, {{w, 0}, b, {0, 0}}, {{w, 1}, b, {0, 0}}, {{0, 1}, a, {0, 0}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
-    SDL_SetRenderTarget(renderer_, target);
-    // A target is drawn at one pixel a pixel: a tile being composed gets its scale back.
-    if (target) SDL_RenderSetScale(renderer_, scale_, scale_);
+    std::vector<Uint32> pixels(static_cast<size_t>(width));
+    auto channel = [width](int i, std::uint8_t a, std::uint8_t b) {
+      // Each pixel takes the colour at its centre, as the renderer's own interpolation does.
+      const double f = (i + 0.5) / width;
+      return static_cast<Uint32>(std::lround(a + (b - a) * f));
+    };
+    for (int i = 0; i < width; ++i)
+      pixels[static_cast<size_t>(i)] = 0xFF000000u | channel(i, from.r, to.r) << 16 |
+                                       channel(i, from.g, to.g) << 8 | channel(i, from.b, to.b);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * static_cast<int>(sizeof(Uint32)));
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   }
   return gradients_[key] = t;
