@@ -90,9 +90,11 @@ class XDisplay {
     for (int attempt = 0; attempt < 3 && !up_; ++attempt) {
       waitFor([] { return !displayTaken(); }, std::chrono::seconds(200));
       server_ = spawn({"Xvfb", kDisplay, "-screen", "0", size, "-nolisten", "tcp"});
+      // The display answering is not enough: it may be another folder's server that took
+      // the display first, while this one is still on its way out.
       up_ = waitFor([&] { return alive(server_) && output("xdpyinfo") != ""; },
                     std::chrono::seconds(10)) &&
-            alive(server_);
+            alive(server_) && lockHolder() == server_;
       if (!up_) stop(server_);
     }
     if (!up_) return;
@@ -114,11 +116,16 @@ class XDisplay {
   bool managed() const { return managed_; }
 
  private:
-  /// Whether a live X server holds the display's lock file.
-  static bool displayTaken() {
+  /// The process named in the display's lock file; 0 when there is none.
+  static pid_t lockHolder() {
     std::ifstream lock(std::string("/tmp/.X") + (kDisplay + 1) + "-lock");
     long pid = 0;
-    return lock >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+    return lock >> pid && pid > 0 ? static_cast<pid_t>(pid) : 0;
+  }
+  /// Whether a live X server holds the display's lock file.
+  static bool displayTaken() {
+    const pid_t pid = lockHolder();
+    return pid > 0 && ::kill(pid, 0) == 0;
   }
   static bool alive(pid_t pid) {
     int status = 0;
