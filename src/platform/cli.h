@@ -8,6 +8,7 @@
 #include "platform/result.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/url.h"
 
 namespace tc {
 
@@ -55,7 +56,8 @@ struct CommandLine {
 };
 /// Parses the arguments after the program name. On a bad option, a missing or bad value or
 /// a bad URL, the failure is one line saying what is wrong and what was expected.
-Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string defaultServer,
+                                     UrlCheck urls = UrlCheck::now);
 
 /// What --help shows as defaults and choices.
 struct UsageDefaults {

@@ -17,7 +17,8 @@ std::filesystem::path settingsFile() {
   return std::filesystem::path(home.empty() ? "." : home) / ".config/tarvik-clima/settings.ini";
 }
 
-Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file) {
+Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file,
+                                                  UrlCheck urls) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::optional<std::string>();
   const Result<std::string> text = readTextFile(file);
@@ -34,7 +35,7 @@ Result<std::optional<std::string>> settingsServer(const std::filesystem::path& f
                                 ? ""
                                 : line.value.substr(first, line.value.find_last_not_of(" \t") -
                                                                first + 1);
-    if (!isServerUrl(url))
+    if (urls == UrlCheck::now && !isServerUrl(url))
       return Failure{file.string() + ":" + std::to_string(line.number) + ": server takes " +
                      kServerUrlRule + ", not \"" + terminalSafe(url) + "\""};
     return std::optional<std::string>(url);
