@@ -90,23 +90,19 @@ TC_CURL_ENTRY(CURLUcode, curl_url_get, CURLUE_BAD_HANDLE,
               (CURLU * handle, CURLUPart what, char** part, unsigned int flags),
               (handle, what, part, flags))
 
-CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
-  TC_LIBRARY_FUNCTION(tc::curlLibrary(), curl_easy_setopt);
-  va_list values;
-  va_start(values, option);
-  const CURLcode done = tc::setOption(real, CURLE_FAILED_INIT, curl, option, values);
-  va_end(values);
-  return done;
-}
+/// An option setter's entry: its value is read as the type that the option takes.
+#define TC_CURL_SETTER(type, name, failed, Handle, Option)                         \
+  type name(Handle handle, Option option, ...) {                                   \
+    TC_LIBRARY_FUNCTION(tc::curlLibrary(), name);                                  \
+    va_list values;                                                                \
+    va_start(values, option);                                                      \
+    const type done = tc::setOption(real, failed, handle, option, values);         \
+    va_end(values);                                                                \
+    return done;                                                                   \
+  }
 
-CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
-  TC_LIBRARY_FUNCTION(tc::curlLibrary(), curl_multi_setopt);
-  va_list values;
-  va_start(values, option);
-  const CURLMcode done = tc::setOption(real, CURLM_UNKNOWN_OPTION, multi, option, values);
-  va_end(values);
-  return done;
-}
+TC_CURL_SETTER(CURLcode, curl_easy_setopt, CURLE_FAILED_INIT, CURL*, CURLoption)
+TC_CURL_SETTER(CURLMcode, curl_multi_setopt, CURLM_UNKNOWN_OPTION, CURLM*, CURLMoption)
 
 CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
   TC_LIBRARY_FUNCTION(tc::curlLibrary(), curl_easy_getinfo);
