@@ -160,6 +160,9 @@ TEST_F(Headless, ARefusedServerIsToldFirstAndNothingIsWritten) {
 /// libcurl is opened by the app, not linked: one that cannot be opened ends the start with
 /// one line and status 1 before anything is written, as a missing one does.
 TEST_F(Headless, ALibcurlThatCannotBeOpenedIsAStartFailureOfOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build links libcurl (CMakeLists.txt)";
+#endif
   write("libcurl.so.4", "not a library");
   const char* before = std::getenv("LD_LIBRARY_PATH");
   const std::string saved = before ? before : "";
