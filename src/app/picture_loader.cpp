@@ -17,9 +17,10 @@ RemotePictureOptions optionsFor(SDL_Renderer* renderer, double density) {
 }  // namespace
 
 PictureLoader::PictureLoader(SDL_Renderer* renderer, double density,
-                             std::unique_ptr<PictureFetch> fetch, std::size_t uploadBytesPerFrame)
+                             std::unique_ptr<PictureFetch> fetch, std::size_t uploadBytesPerFrame,
+                             LoadStart start)
     : budget_(static_cast<int>(std::ceil(density))),
       fetched_(optionsFor(renderer, density), budget_, std::move(fetch)),
-      textures_(renderer, fetched_, uploadBytesPerFrame) {}
+      textures_(renderer, fetched_, uploadBytesPerFrame, start) {}
 
 }  // namespace tc

@@ -45,7 +45,9 @@ constexpr long long kEndFrames = 15;
 /// machine: a quarter of the desktop's share leaves the frame its time.
 constexpr std::size_t kPageUploadBytesPerFrame = 1u << 20;
 /// A frame that took less than this leaves time for one image of the art to become a
-/// texture, so that the screen that first shows it does not make them all in its frame.
+/// texture, so that the screen that first shows it does not make them all in its frame. The
+/// pictures' loads likewise: one after each frame, and more while the frame has taken less,
+/// so that the frame that asks for all of them, the menu's first, does not start them all.
 constexpr double kQuietFrameMs = 10;
 
 int fail(int status, const std::string& message) {
@@ -148,6 +150,8 @@ void tick(void* page) {
   runFrame(p);
   if (!p.artReady && emscripten_get_now() - now < kQuietFrameMs)
     p.artReady = !p.real->art->prepareNext();
+  while (p.real->images->startNext() && emscripten_get_now() - now < kQuietFrameMs) {
+  }
 }
 
 /// The desktop's fonts, renderer, art, dialog and clock, and the browser's HTTP, pictures,
@@ -165,7 +169,7 @@ Result<std::unique_ptr<RealFacilities>> openFacilities(const Options& o) {
   f.http = std::make_unique<WebHttpClient>(feedRequestLimits());
   f.images = std::make_unique<PictureLoader>(f.renderer->sdl(), f.renderer->density(),
                                              std::make_unique<WebPictureFetch>(),
-                                             kPageUploadBytesPerFrame);
+                                             kPageUploadBytesPerFrame, LoadStart::whenAsked);
   f.network = std::make_unique<WebNetwork>(o.offline);
   f.browser = std::make_unique<WebBrowser>();
   return opened;

@@ -274,6 +274,44 @@ TEST_F(ImageLoaderTest, OneDownloadPerLink) {
   EXPECT_EQ(textured(n1).texture(), textured(s1).texture());
 }
 
+/// A picture source that only notes the loads started, in their order.
+class StartsNoted : public PictureSource {
+ public:
+  std::vector<std::string> started;
+  void start(std::size_t, const std::string& link, const ImageLoadSettings&) override {
+    started.push_back(link);
+  }
+  std::vector<PictureArrival> take() override { return {}; }
+  bool decodeAgain(std::size_t) override { return false; }
+  void waitAll() override {}
+};
+
+// Loads told to wait reach the source only when the host asks, one at a time, first asked
+// for first, each link once; a wait for all of them starts those still waiting.
+TEST_F(ImageLoaderTest, WaitingLoadsStartOneByOneInTheirOrder) {
+  StartsNoted source;
+  RemoteImageLoader images(renderer, source, kUploadBytesPerFrame, LoadStart::whenAsked);
+  const ImagePtr b = images.load("http://pictures.test/b.png", "ban1", {});
+  images.load("http://pictures.test/a.png", "n1", {});
+  images.load("http://pictures.test/b.png", "s1", {});
+  images.load("http://pictures.test/c.png", "c1", {});
+  images.pump();
+  EXPECT_TRUE(source.started.empty());
+  EXPECT_TRUE(textured(b).pending()) << "a waiting load shows as one on its way";
+  EXPECT_TRUE(images.startNext());
+  EXPECT_EQ(source.started, (std::vector<std::string>{"http://pictures.test/b.png"}));
+  EXPECT_TRUE(images.startNext());
+  EXPECT_FALSE(images.startNext()) << "none waits after the last";
+  EXPECT_FALSE(images.startNext());
+  images.load("http://pictures.test/d.png", "d1", {});
+  images.load("http://pictures.test/e.png", "d2", {});
+  images.finishAll();
+  EXPECT_EQ(source.started,
+            (std::vector<std::string>{"http://pictures.test/b.png", "http://pictures.test/a.png",
+                                      "http://pictures.test/c.png", "http://pictures.test/d.png",
+                                      "http://pictures.test/e.png"}));
+}
+
 TEST_F(ImageLoaderTest, EndingWithLoadsUnderWayLeavesHandlesEmpty) {
   root.write("a.png", savedPicture(10, 6, false, root.path()));
   root.write("b.png", savedPicture(10, 6, false, root.path()));

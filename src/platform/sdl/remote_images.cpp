@@ -56,8 +56,11 @@ TextureSides largestTexture(SDL_Renderer* renderer, std::uint32_t fallback) {
 }
 
 RemoteImageLoader::RemoteImageLoader(SDL_Renderer* renderer, PictureSource& source,
-                                     std::size_t uploadBytesPerFrame)
-    : renderer_(renderer), source_(source), uploadBytesPerFrame_(uploadBytesPerFrame) {}
+                                     std::size_t uploadBytesPerFrame, LoadStart start)
+    : renderer_(renderer),
+      source_(source),
+      uploadBytesPerFrame_(uploadBytesPerFrame),
+      start_(start) {}
 
 RemoteImageLoader::~RemoteImageLoader() {
   for (Link& link : links_) {
@@ -73,7 +76,8 @@ ImagePtr RemoteImageLoader::load(const std::string& url, const std::string& name
   if (isNew) {
     // Never shown: as old as a texture may be to give its room to others.
     links_.push_back({std::make_shared<Picture>(), settings, {}, false, false, -2});
-    source_.start(it->second, url, settings);
+    if (start_ == LoadStart::atOnce) source_.start(it->second, url, settings);
+    else waiting_.push_back(it);
   }
   Link& link = links_[it->second];
   ImagePtr& handle = link.handles[name];
@@ -88,8 +92,18 @@ void RemoteImageLoader::pump() {
 }
 
 void RemoteImageLoader::finishAll() {
+  while (startNext()) {
+  }
   source_.waitAll();
   pump(SIZE_MAX);
+}
+
+bool RemoteImageLoader::startNext() {
+  if (waiting_.empty()) return false;
+  const auto& [link, id] = *waiting_.front();
+  waiting_.pop_front();
+  source_.start(id, link, links_[id].settings);
+  return !waiting_.empty();
 }
 
 void RemoteImageLoader::pump(std::size_t budget) {

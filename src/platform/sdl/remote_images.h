@@ -21,6 +21,12 @@ struct TextureSides {
 };
 TextureSides largestTexture(SDL_Renderer* renderer, std::uint32_t fallback);
 
+/// When the loads reach the picture source: at once, as they are asked for, or one by one
+/// as the host asks, in frames that have time to spare for them (the page's thread is the
+/// one that draws the frames, and the screen that asks for its pictures already has its
+/// own first frame to build).
+enum class LoadStart { atOnce, whenAsked };
+
 /// Remote pictures as textures: loads go to `source`, and what it decoded goes up as
 /// textures in pump(), on the frame loop's thread, a frame's share at a time. The textures
 /// are a cache by when they were last drawn: when the kept pixels have no room for a picture
@@ -30,7 +36,8 @@ TextureSides largestTexture(SDL_Renderer* renderer, std::uint32_t fallback);
 class RemoteImageLoader : public ImageLoader {
  public:
   RemoteImageLoader(SDL_Renderer* renderer, PictureSource& source,
-                    std::size_t uploadBytesPerFrame = kUploadBytesPerFrame);
+                    std::size_t uploadBytesPerFrame = kUploadBytesPerFrame,
+                    LoadStart start = LoadStart::atOnce);
   /// The handles go back to drawing nothing: they may outlive the renderer's textures.
   ~RemoteImageLoader() override;
   ImagePtr load(const std::string& url, const std::string& name,
@@ -38,8 +45,11 @@ class RemoteImageLoader : public ImageLoader {
   /// Uploads at most a frame's share of pixels; a larger picture shows once the last of its
   /// rows is up.
   void pump() override;
-  /// Uploads every picture once all have arrived or failed.
+  /// Starts every load still waiting, then uploads every picture once all have arrived or
+  /// failed.
   void finishAll() override;
+  /// Starts the load that has waited longest (LoadStart::whenAsked); true while others wait.
+  bool startNext();
 
   struct Picture;
 
@@ -69,7 +79,10 @@ class RemoteImageLoader : public ImageLoader {
   SDL_Renderer* renderer_;
   PictureSource& source_;
   std::size_t uploadBytesPerFrame_;
+  LoadStart start_;
   std::map<std::string, std::size_t> linkIds_;
+  /// The loads not yet started, first asked for first: link and id.
+  std::deque<std::map<std::string, std::size_t>::const_iterator> waiting_;
   std::vector<Link> links_;
   std::deque<Upload> uploads_;
   long frame_ = 0;  ///< the frames pumped so far
