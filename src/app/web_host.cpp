@@ -3,6 +3,7 @@
 // frames at the app's 30 frames a second. Nothing here waits: the dialog is a state of the
 // loop, and so is the end of the app, after which a tap starts it again.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,18 +141,22 @@ void runFrame(Page& p) {
   if (p.ended) showEnd(p);
 }
 
-/// The browser's animation frame: a frame of the app when one is due.
-void tick(void* page) {
+/// The browser's animation frame for the display's frame that began at `shown`: a frame of
+/// the app when one is due. The frames are paced by the display's frames, not by when the
+/// browser got round to calling: a call that comes late, after a long frame, is still for
+/// the display's frame that has passed.
+EM_BOOL tick(double shown, void* page) {
   Page& p = *static_cast<Page*>(page);
   const double now = emscripten_get_now();
-  if (now + kEarlyMs < p.nextDue) return;
-  // After a pause (a hidden tab) the frames go on from now rather than catch up.
-  p.nextDue = std::max(p.nextDue + kFrameMs, now);
+  if (shown + kEarlyMs < p.nextDue) return EM_TRUE;
+  // After a pause (a hidden tab) the frames go on from this one rather than catch up.
+  p.nextDue = std::max(p.nextDue + kFrameMs, shown);
   runFrame(p);
   if (!p.artReady && emscripten_get_now() - now < kQuietFrameMs)
     p.artReady = !p.real->art->prepareNext();
   while (p.real->images->startNext() && emscripten_get_now() - now < kQuietFrameMs) {
   }
+  return EM_TRUE;
 }
 
 /// The desktop's fonts, renderer, art, dialog and clock, and the browser's HTTP, pictures,
@@ -224,6 +229,6 @@ int main(int argc, char** argv) {
   page->app->start();
   page->session = std::make_unique<Session>(*page->real, *page->app, plan);
   thePage = page.release();  // lives as long as the page
-  emscripten_set_main_loop_arg(tick, thePage, 0, false);
+  emscripten_request_animation_frame_loop(tick, thePage);
   return 0;
 }
