@@ -1024,6 +1024,88 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
   off.fonts->setDensity(1);
 }
 
+/// A picture of 16 x 16 units at `density` pixels a unit whose texels run through every
+/// alpha, from clear to opaque, and through colours, as a row's card's edge and panel do.
+std::shared_ptr<SurfacePicture> alphaRamp(SDL_Renderer* r, double density) {
+  const int side = static_cast<int>(16 * density);
+  SDL_Surface* s = newSurface(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int alpha = std::min(255, (y * side + x) * 256 / (side * side - 1));
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, static_cast<Uint8>(x * 15), 120, static_cast<Uint8>(y * 15),
+                      static_cast<Uint8>(alpha));
+    }
+  return std::make_shared<SurfacePicture>(r, s, 16, 16);
+}
+
+// A translucent picture on a tile's bare fill is copied into the tile as it shows on that
+// fill, worked out once; over other content in the tile it is blended there as before. Either
+// way, at whole and fractional densities, the tiles show the pixels drawn without tiles, also
+// with its tint, its alpha or the fill changed, and where it is cut at a tile's edge.
+TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  struct Case {
+    const char* what;
+    Color fill, tint;
+    double alpha;
+    bool overText;  ///< a text under it, in the same tile
+    bool workedOnce;
+  };
+  const std::vector<Case> cases = {
+      {"alone on the fill", kBlack, kWhite, 1, false, true},
+      {"on another fill", kGreen, kWhite, 1, false, true},
+      {"tinted", kBlack, kYellow, 1, false, true},
+      {"faded", kGreen, kWhite, 0.5, false, true},
+      {"over a text", kBlack, kWhite, 1, true, false},
+  };
+  for (const double density : {1.0, 1.5}) {
+    std::string error;
+    auto renderer = SdlRenderer::offscreen(&error, density);
+    ASSERT_TRUE(renderer) << error;
+    renderer->updateDensity();
+    off.fonts->setDensity(renderer->density());
+    auto picture = alphaRamp(renderer->sdl(), density);
+    Canvas canvas(*off.fonts);
+    for (const Case& c : cases) {
+      auto record = [&](double viewTop, bool empty = false) {
+        if (!empty) {
+          canvas.setColor(kWhite);
+          if (c.overText) canvas.text(90, 1006, "Nublado sobre la sierra");
+          canvas.image(picture, 0, 100, 1000, 1, 1, c.tint, c.alpha);
+          canvas.image(picture, 0, 300, 1018, 1, 1, c.tint, c.alpha);  // across tiles 7 and 8
+        }
+        FrameRecord rec;
+        rec.fill = c.fill;
+        rec.viewTop = viewTop;
+        rec.ops = canvas.takeOps();
+        rec.number = off.frames++;
+        return rec;
+      };
+      auto pixels = [&] {
+        const SDL_Surface* s = renderer->surface();
+        const auto* p = static_cast<const Uint8*>(s->pixels);
+        return std::vector<Uint8>(p, p + s->pitch * s->h);
+      };
+      // Drawn whole when the view top moves with other ops before, then as tiles.
+      renderer->draw(record(0, true), *off.fonts);
+      renderer->draw(record(700), *off.fonts);
+      const std::vector<Uint8> untiled = pixels();
+      size_t blendedInTile = 0;
+      renderer->observeCopies([&](const SdlRenderer::Copy& copy) {
+        blendedInTile += copy.intoTile && copy.texture == picture->texture();
+      });
+      renderer->draw(record(660), *off.fonts);
+      renderer->draw(record(700), *off.fonts);
+      renderer->observeCopies(nullptr);
+      EXPECT_TRUE(pixels() == untiled) << c.what << " at density " << density;
+      EXPECT_EQ(blendedInTile == 0, c.workedOnce) << c.what << " at density " << density;
+    }
+  }
+  off.fonts->setDensity(1);
+}
+
 /// The real art and fonts offscreen, and the start screen's splash among the art, its SVG read.
 class SplashArt : public ::testing::Test {
  protected:
