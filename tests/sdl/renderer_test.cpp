@@ -206,8 +206,10 @@ class SurfacePicture : public TexturedImage {
   SDL_Texture* texture() const override { return gone || onItsWay ? nullptr : texture_; }
   bool opaque() const override { return opaque_; }
   bool pending() const override { return onItsWay; }
+  void markShown() const override { ++marked; }
   bool gone = false;      ///< as a remote picture whose load failed
   bool onItsWay = false;  ///< as a remote picture before it arrives
+  mutable int marked = 0;  ///< the times the renderer told it it is shown
 
  private:
   std::string name_ = "s1";
@@ -1022,6 +1024,42 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
     }
   }
   off.fonts->setDensity(1);
+}
+
+// A picture in a tile that shows is told so in every frame drawn, whether its tile is
+// composed in that frame or kept from one before, also while it is on its way and where its
+// part of the tile is off the display; one whose tile is off the display is not.
+TEST(SdlRenderer, PicturesInTilesThatShowAreToldSoInEveryFrame) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  Canvas canvas(*off.fonts);
+  auto picture = swatch(off.renderer->sdl(), 255);
+  struct Step {
+    const char* what;
+    double viewTop;
+    bool onItsWay, told;
+  };
+  // The picture stands in tile 7, from 896 to 1024.
+  const std::vector<Step> steps = {
+      {"drawn whole", 600, false, true},
+      {"its tile composed", 560, false, true},
+      {"its tile kept", 520, false, true},
+      {"its tile kept, the picture above the display", 1000, false, true},
+      {"on its way again, its tile composed anew", 980, true, true},
+      {"its tile kept while on its way", 960, true, true},
+      {"its tile off the display", 0, false, false},  // tiles 0 to 6
+  };
+  for (const Step& s : steps) {
+    picture->onItsWay = s.onItsWay;
+    canvas.image(picture, 0, 100, 900);
+    FrameRecord rec;
+    rec.fill = kBlack;
+    rec.viewTop = s.viewTop;
+    rec.ops = canvas.takeOps();
+    const int before = picture->marked;
+    off.draw(rec);
+    EXPECT_EQ(picture->marked > before, s.told) << s.what;
+  }
 }
 
 /// A picture of 16 x 16 units at `density` pixels a unit whose texels run through every

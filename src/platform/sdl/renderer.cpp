@@ -406,6 +406,11 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
     Tile* tile = tiles_.find(index);
     if (!tile || !tileShows(*tile, fill, ops, in)) tile = composeTile(index, fill, ops, in, spans);
     if (!tile) return false;
+    // Every picture of a tile that shows is shown, whether the tile was composed now or before.
+    for (size_t i : in)
+      if (const auto* image = std::get_if<ImageOp>(&ops[i]))
+        if (const auto* img = dynamic_cast<const TexturedImage*>(image->image.get()))
+          img->markShown();
     int tw = 0, th = 0;
     SDL_QueryTexture(tile->texture, nullptr, nullptr, &tw, &th);
     // On a whole pixel of the output, as level text is, so that its pixels are copied as
@@ -420,7 +425,6 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
 SDL_Texture* SdlRenderer::tileTexture(const ImageOp& op) const {
   const auto* img = dynamic_cast<const TexturedImage*>(op.image.get());
   if (!img) return nullptr;
-  img->markShown();
   return img->pending() ? placeholder_ : img->texture();
 }
 
