@@ -881,6 +881,13 @@ TEST(SdlRenderer, TheVisiblePartOfALongLineShowsFarAlongIt) {
   }
 }
 
+/// Every byte of an offscreen renderer's picture.
+std::vector<Uint8> surfacePixels(const SdlRenderer& renderer) {
+  const SDL_Surface* s = renderer.surface();
+  const auto* p = static_cast<const Uint8*>(s->pixels);
+  return std::vector<Uint8>(p, p + s->pitch * s->h);
+}
+
 // Scrolled content is composed into tiles and copied: a tile is kept while its ops stay the
 // same, composed again when one of them changes or a picture in it arrives, and the display
 // shows the pixels it shows drawn without tiles. The ops pinned to the display (here the last
@@ -930,11 +937,7 @@ TEST(SdlRenderer, ScrolledContentIsCopiedAsTilesKeptWhileTheirOpsStayTheSame) {
     }
     return d;
   };
-  auto pixels = [&] {
-    const SDL_Surface* s = off.renderer->surface();
-    const auto* p = static_cast<const Uint8*>(s->pixels);
-    return std::vector<Uint8>(p, p + s->pitch * s->h);
-  };
+  auto pixels = [&] { return surfacePixels(*off.renderer); };
   // Drawn alone, without tiles: the view top moves with other ops before.
   frame({0, kWhite, true});
   EXPECT_EQ(frame({260}).tiles, 0u);
@@ -1005,11 +1008,7 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
       rec.number = off.frames++;
       return rec;
     };
-    auto pixels = [&] {
-      const SDL_Surface* s = renderer->surface();
-      const auto* p = static_cast<const Uint8*>(s->pixels);
-      return std::vector<Uint8>(p, p + s->pitch * s->h);
-    };
+    auto pixels = [&] { return surfacePixels(*renderer); };
     for (const double viewTop : {260.0, 300.0, 302.0, 310.0}) {
       // Drawn whole when the view top moves with other ops before, then as tiles.
       renderer->draw(record(0, true), *off.fonts);
@@ -1121,11 +1120,7 @@ TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
         rec.number = off.frames++;
         return rec;
       };
-      auto pixels = [&] {
-        const SDL_Surface* s = renderer->surface();
-        const auto* p = static_cast<const Uint8*>(s->pixels);
-        return std::vector<Uint8>(p, p + s->pitch * s->h);
-      };
+      auto pixels = [&] { return surfacePixels(*renderer); };
       // Drawn whole when the view top moves with other ops before, then as tiles.
       renderer->draw(record(0, true), *off.fonts);
       renderer->draw(record(700), *off.fonts);
