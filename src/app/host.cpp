@@ -80,6 +80,11 @@ int run(const Plan& plan, CommandLineCheck& check) {
   std::signal(SIGPIPE, SIG_IGN);
   if (!o.headless && !displayAvailable())
     return failChecked(check, kStartError, "no display to open a window on (use --headless)");
+  // The dynamic loader loads one library at a time, so the check's thread waits for SDL,
+  // which opens one as it starts, when there is work to do before the check is waited for:
+  // headless, the renderer and the art. A window waits for the check before it opens, and
+  // SDL takes longer to start on a display: there the thread starts first.
+  if (!o.headless) check.start();
   SdlLibraries sdl(o.headless ? SdlVideo::headless : SdlVideo::window);
   if (!sdl.ok()) {
     return failChecked(check, kStartError,

@@ -17,8 +17,7 @@ class CommandLineCheck {
  public:
   /// `read` reads the command line with its URLs checked; it runs on the check's thread.
   explicit CommandLineCheck(std::function<Result<CommandLine>()> read);
-  /// Starts the check's thread, once. The dynamic loader loads one library at a time: SDL,
-  /// which loads one of its own as it starts, is started first.
+  /// Starts the check's thread, if it has not started.
   void start();
   /// Waits for the check, started if it was not: 0 when the command line holds, else the
   /// exit status, once the line that says why is reported.
