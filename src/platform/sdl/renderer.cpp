@@ -622,12 +622,18 @@ SDL_Texture* SdlRenderer::onFill(const ImageOp& op, SDL_Texture* tex, Color fill
   if (!made) return nullptr;
   // Drawn as the tile would draw it, texel for pixel, with its tint and alpha.
   SDL_Texture* tile = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, made);
-  SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+  const bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
+  if (drawn) {
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+  }
   SDL_SetRenderTarget(renderer_, tile);
   SDL_RenderSetScale(renderer_, scale_, scale_);
+  if (!drawn) {
+    SDL_DestroyTexture(made);
+    return nullptr;  // blended in the tile instead
+  }
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
   return onFill_.add(std::move(key), made, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
 }
