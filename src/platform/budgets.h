@@ -87,10 +87,6 @@ inline constexpr std::size_t kTurnedUploadBytesPerFrame = 4u << 20;
 /// highest density. Tiles drawn in the last two frames stay whatever they take.
 inline constexpr std::size_t kTileBytes = 48u << 20;
 
-/// Bytes of translucent pictures worked out once on a tile's fill (a row's card, drawn into
-/// every tile it falls in): a few cards at the highest density.
-inline constexpr std::size_t kOnFillBytes = 8u << 20;
-
 /// Word widths cached per face before the cache is emptied and starts again: a feed may
 /// hold any number of distinct words.
 inline constexpr std::size_t kCachedWordWidths = 20000;

@@ -1076,10 +1076,8 @@ std::shared_ptr<SurfacePicture> alphaRamp(SDL_Renderer* r, double density) {
   return std::make_shared<SurfacePicture>(r, s, 16, 16);
 }
 
-// A translucent picture on a tile's bare fill is copied into the tile as it shows on that
-// fill, worked out once; over other content in the tile it is blended there as before. Either
-// way, at whole and fractional densities, the tiles show the pixels drawn without tiles, also
-// with its tint, its alpha or the fill changed, and where it is cut at a tile's edge.
+// Translucent pictures, tinted or faded, on the bare fill or over a text, and cut at a tile's
+// edge, show in tiles the pixels drawn without tiles, at whole and fractional densities.
 TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
   test::Offscreen off;
   ASSERT_TRUE(off.ready()) << off.error;
@@ -1088,14 +1086,13 @@ TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
     Color fill, tint;
     double alpha;
     bool overText;  ///< a text under it, in the same tile
-    bool workedOnce;
   };
   const std::vector<Case> cases = {
-      {"alone on the fill", kBlack, kWhite, 1, false, true},
-      {"on another fill", kGreen, kWhite, 1, false, true},
-      {"tinted", kBlack, kYellow, 1, false, true},
-      {"faded", kGreen, kWhite, 0.5, false, true},
-      {"over a text", kBlack, kWhite, 1, true, false},
+      {"alone on the fill", kBlack, kWhite, 1, false},
+      {"on another fill", kGreen, kWhite, 1, false},
+      {"tinted", kBlack, kYellow, 1, false},
+      {"faded", kGreen, kWhite, 0.5, false},
+      {"over a text", kBlack, kWhite, 1, true},
   };
   for (const double density : {1.0, 1.5}) {
     std::string error;
@@ -1125,15 +1122,9 @@ TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
       renderer->draw(record(0, true), *off.fonts);
       renderer->draw(record(700), *off.fonts);
       const std::vector<Uint8> untiled = pixels();
-      size_t blendedInTile = 0;
-      renderer->observeCopies([&](const SdlRenderer::Copy& copy) {
-        blendedInTile += copy.intoTile && copy.texture == picture->texture();
-      });
       renderer->draw(record(660), *off.fonts);
       renderer->draw(record(700), *off.fonts);
-      renderer->observeCopies(nullptr);
       EXPECT_TRUE(pixels() == untiled) << c.what << " at density " << density;
-      EXPECT_EQ(blendedInTile == 0, c.workedOnce) << c.what << " at density " << density;
     }
   }
   off.fonts->setDensity(1);

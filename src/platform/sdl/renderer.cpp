@@ -210,7 +210,6 @@ SdlRenderer::~SdlRenderer() {
   texts_.reset();
   rotated_.reset();
   tiles_.clear();
-  onFill_.clear();
   for (auto& [key, texture] : gradients_) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -316,10 +315,9 @@ bool SdlRenderer::drawFrame(const SdlFonts& fonts) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Lost targets take the tiles' pictures with them.
-  if (exposed_.exchange(false)) {
+  if (exposed_.exchange(false))
     tiles_.clear();
-    onFill_.clear();
-  } else if (!observer_ && showsAlready(w, h))
+  else if (!observer_ && showsAlready(w, h))
     return false;
   // The caches age by the frames drawn: a frame not drawn shows what the last one drew.
   if (drawnFrame_ != frame_.number) {
@@ -328,7 +326,6 @@ bool SdlRenderer::drawFrame(const SdlFonts& fonts) {
     rotated_->nextFrame();
     visibleParts_.nextFrame();
     tiles_.nextFrame();
-    onFill_.nextFrame();
   }
   waiting_ = false;
   replay(frame_.fill, frame_.ops, frame_.overlay, frame_.viewTop);
@@ -404,7 +401,7 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
     for (size_t i = 0; i < count; ++i)
       if (spans[i].reaches(top, top + kTileHeight)) in.push_back(i);
     Tile* tile = tiles_.find(index);
-    if (!tile || !tileShows(*tile, fill, ops, in)) tile = composeTile(index, fill, ops, in, spans);
+    if (!tile || !tileShows(*tile, fill, ops, in)) tile = composeTile(index, fill, ops, in);
     if (!tile) return false;
     // Every picture of a tile that shows is shown, whether the tile was composed now or before.
     for (size_t i : in)
@@ -444,7 +441,7 @@ bool SdlRenderer::tileShows(const Tile& tile, Color fill, const std::vector<Draw
 }
 
 Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>& ops,
-                               const std::vector<size_t>& in, const std::vector<Span>& spans) {
+                               const std::vector<size_t>& in) {
   const int w = static_cast<int>(std::lround(kLogicalWidth * scale_));
   const int h = static_cast<int>(std::lround(kTileHeight * scale_));
   Tile* tile = tiles_.find(index);
@@ -470,22 +467,12 @@ Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>
   const double top = static_cast<double>(index) * kTileHeight;
   tile->ops.clear();
   tile->textures.clear();
-  for (size_t k = 0; k < in.size(); ++k) {
-    const size_t i = in[k];
-    // An op that none before it in the tile reaches lies on the bare fill. Only the software
-    // renderer copies texel for pixel without filtering, so that a picture worked out over
-    // the fill shows the pixels that blending it there would.
-    const bool bare =
-        truncates_ && std::none_of(in.begin(), in.begin() + static_cast<long>(k), [&](size_t j) {
-          return spans[j].reaches(spans[i].top, spans[i].bottom);
-        });
-    bareFill_ = bare ? std::optional(fill) : std::nullopt;
+  for (size_t i : in) {
     std::visit([&](const auto& o) { drawOp(o, top); }, ops[i]);
     tile->ops.push_back(ops[i]);
     if (const auto* image = std::get_if<ImageOp>(&ops[i]))
       tile->textures.push_back(tileTexture(*image));
   }
-  bareFill_.reset();
   areaHeight_ = kLogicalHeight;
   composing_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -586,13 +573,8 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
   SDL_SetTextureColorMod(tex, op.tint.r, op.tint.g, op.tint.b);
   SDL_SetTextureAlphaMod(tex, alpha);
   // An opaque picture drawn whole is copied: blending it costs twice the copy.
-  const bool blended = !img->opaque() || alpha != 255;
-  SDL_SetTextureBlendMode(tex, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  // A translucent picture on a tile's bare fill, drawn pixel for texel, is copied as it
-  // shows there, worked out once: blending it again in every tile costs several copies.
-  if (blended && bareFill_ && op.w > 0 && op.h > 0 && frames == 1 && op.w * scale_ == tw &&
-      op.h * scale_ == th)
-    if (SDL_Texture* over = onFill(op, tex, *bareFill_)) tex = over;
+  SDL_SetTextureBlendMode(tex, img->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND);
   const CopyAxis across{k * fw, fw, x, std::fabs(op.w), op.w < 0};
   const CopyAxis down{0, th, y, std::fabs(op.h), op.h < 0};
   // Cut to the display, not to a tile: a picture cut at a tile's edge leaves the row of
@@ -603,39 +585,6 @@ void SdlRenderer::drawOp(const ImageOp& op, double viewTop) {
             SDL_FRect{static_cast<float>(h.pos), static_cast<float>(v.pos),
                       static_cast<float>(h.len), static_cast<float>(v.len)},
             0, {}, static_cast<SDL_RendererFlip>(flip), flip != 0});
-}
-
-size_t SdlRenderer::OnFillHash::operator()(const OnFillKey& k) const {
-  return std::hash<const void*>()(k.image.get()) ^ std::hash<const void*>()(k.texture) * 31 ^
-         (static_cast<size_t>(k.fill) << 8 ^ k.tint) * 131 ^ k.alpha;
-}
-
-SDL_Texture* SdlRenderer::onFill(const ImageOp& op, SDL_Texture* tex, Color fill) {
-  Uint8 alpha = 255;
-  SDL_GetTextureAlphaMod(tex, &alpha);
-  OnFillKey key{op.image, tex, packedRgb(fill), packedRgb(op.tint), alpha};
-  if (SDL_Texture** found = onFill_.find(key)) return *found;
-  int w = 0, h = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-  SDL_Texture* made =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!made) return nullptr;
-  // Drawn as the tile would draw it, texel for pixel, with its tint and alpha.
-  SDL_Texture* tile = SDL_GetRenderTarget(renderer_);
-  const bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
-  if (drawn) {
-    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
-  }
-  SDL_SetRenderTarget(renderer_, tile);
-  SDL_RenderSetScale(renderer_, scale_, scale_);
-  if (!drawn) {
-    SDL_DestroyTexture(made);
-    return nullptr;  // blended in the tile instead
-  }
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
-  return onFill_.add(std::move(key), made, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
 }
 
 size_t SdlRenderer::PartHash::operator()(const PartKey& k) const {
@@ -801,7 +750,6 @@ bool SdlRenderer::updateDensity() {
   density_ = density;
   shown_.reset();
   tiles_.clear();
-  onFill_.clear();
   texts_ = std::make_unique<TextCache>(renderer_, kTextCacheBytes);
   rotated_ = std::make_unique<RotatedTexts>(renderer_, kRotatedTextBytes, density_,
                                             turnInBackground_);

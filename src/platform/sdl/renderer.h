@@ -123,13 +123,8 @@ class SdlRenderer {
   bool tileShows(const Tile& tile, Color fill, const std::vector<DrawOp>& ops,
                  const std::vector<size_t>& in) const;
   /// Composes the ops of `in` on `fill` into tile `index`; null when its texture cannot be made.
-  /// `spans` are those of all the ops.
   Tile* composeTile(long index, Color fill, const std::vector<DrawOp>& ops,
-                    const std::vector<size_t>& in, const std::vector<Span>& spans);
-  /// The texture of translucent picture `tex`, as `op` draws it, over `fill`: worked out
-  /// once and then copied without blending where the picture lies on a tile's bare fill, as
-  /// a row's card does. Null when it cannot be made.
-  SDL_Texture* onFill(const ImageOp& op, SDL_Texture* tex, Color fill);
+                    const std::vector<size_t>& in);
   /// The texture an image op shows wherever it stands: the picture or the box of one pending.
   SDL_Texture* tileTexture(const ImageOp& op) const;
   /// SDL's window events that leave the window's picture to be drawn again.
@@ -189,28 +184,6 @@ class SdlRenderer {
   FrameAgedCache<PartKey, VisiblePart, PartHash> visibleParts_{kRememberedLineParts, 2};
   std::map<std::tuple<Uint32, Uint32, int>, SDL_Texture*> gradients_;
   FrameAgedCache<long, Tile> tiles_{kTileBytes, 2, [](Tile& t) { SDL_DestroyTexture(t.texture); }};
-  /// A translucent picture over a fill: the picture, its texture, the fill and the op's tint
-  /// and alpha. The picture is held, so that no other takes its address. A texture made again
-  /// at the same address shows the same pixels: art makes its texture again at another
-  /// density, which empties the cache, or for its label before it lets the old one go, and a
-  /// remote picture makes it again from the same body.
-  struct OnFillKey {
-    ImagePtr image;
-    SDL_Texture* texture;
-    Uint32 fill, tint;
-    Uint8 alpha;
-    bool operator==(const OnFillKey& o) const {
-      return image == o.image && texture == o.texture && fill == o.fill && tint == o.tint &&
-             alpha == o.alpha;
-    }
-  };
-  struct OnFillHash {
-    size_t operator()(const OnFillKey& k) const;
-  };
-  FrameAgedCache<OnFillKey, SDL_Texture*, OnFillHash> onFill_{
-      kOnFillBytes, 2, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }};
-  /// While a tile is composed: the fill that the image op being drawn lies on, bare.
-  std::optional<Color> bareFill_;
   FrameRecord frame_;  ///< the record drawn last
   std::optional<double> topBefore_;  ///< the view top when the scrolled run was last found
   size_t scrolled_ = 0;  ///< how many ops, from the first, are content that scrolls
