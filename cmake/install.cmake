@@ -54,9 +54,7 @@ else()
 endif()
 
 # cpack -G DEB: a package for /usr, its library dependencies found by dpkg-shlibdeps; the
-# faces come from fontconfig at run time, and libcurl is opened by the app (platform/loaded)
-# rather than linked, so their packages are declared by hand (libcurl 7.85 for the options
-# that name protocols as text).
+# faces come from fontconfig at run time, so their package is declared by hand.
 set(CPACK_PACKAGE_NAME tarvik-clima)
 set(CPACK_PACKAGE_VENDOR "Tarvik Clima")
 set(CPACK_PACKAGE_CONTACT "Tarvik Clima <maintainers@tarvikclima.org>")
@@ -65,6 +63,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "platform/cli.h"
 #include "platform/diagnostics.h"
+#include "platform/net/transfer.h"
 #include "platform/sdl/libraries.h"
 #include "platform/settings.h"
 #include "platform/translate.h"
@@ -16,14 +17,11 @@ namespace {
 constexpr int kUsageError = 2;
 
 /// The command line, its server taken from the user's settings file when --server is not
-/// given and the file names one; else the line that says what is wrong. Its server URLs are
-/// read as `urls` says.
-tc::Result<tc::CommandLine> readCommandLine(const std::vector<std::string>& args,
-                                            tc::UrlCheck urls) {
-  tc::Result<tc::CommandLine> commandLine = tc::parseCommandLine(args, TC_DEFAULT_SERVER, urls);
+/// given and the file names one; else the line that says what is wrong.
+tc::Result<tc::CommandLine> readCommandLine(const std::vector<std::string>& args) {
+  tc::Result<tc::CommandLine> commandLine = tc::parseCommandLine(args, TC_DEFAULT_SERVER);
   if (!commandLine || commandLine->serverGiven) return commandLine;
-  const tc::Result<std::optional<std::string>> saved =
-      tc::settingsServer(tc::settingsFile(), urls);
+  const tc::Result<std::optional<std::string>> saved = tc::settingsServer(tc::settingsFile());
   if (!saved) return tc::Failure{saved.error()};
   if (*saved) commandLine->options.server = commandLine->defaultServer = **saved;
   return commandLine;
@@ -41,16 +39,14 @@ int main(int argc, char** argv) {
   // installed binary finds it from its own folder, then where it was installed.
   const std::string binary = tc::executableFolder();  // ends in "/"
   tc::startTranslation({binary + "locale", binary + TC_LOCALE_FROM_BINARY, TC_INSTALLED_LOCALE});
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  // libcurl, whose URL parser reads the server URLs, loads on a thread of its own while SDL
-  // and the renderer start on the command line read with its URLs taken as given.
-  tc::CommandLineCheck check([args] { return readCommandLine(args, tc::UrlCheck::now); });
-  const tc::Result<tc::CommandLine> commandLine = readCommandLine(args, tc::UrlCheck::later);
+  // libcurl's global set-up comes before any other call of it, and the command line's URLs
+  // are already read with libcurl's URL parser.
+  tc::initCurl();
+  const tc::Result<tc::CommandLine> commandLine =
+      readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!commandLine) {
-    // A command line refused without its URLs read is refused with them, maybe earlier.
-    if (const int refused = check.wait()) return refused;
     tc::reportProblem(commandLine.error());
     return kUsageError;
   }
-  return tc::runApp(*commandLine, TC_VERSION, check);
+  return tc::runApp(*commandLine, TC_VERSION);
 }

@@ -22,25 +22,19 @@ std::vector<std::filesystem::path> artFolders() {
 }  // namespace
 
 Result<std::unique_ptr<RealFacilities>> RealFacilities::open(const Options& o) {
-  Result<std::unique_ptr<RealFacilities>> opened = openDesktopDrawing(o);
-  if (opened) (*opened)->connect(o);
-  return opened;
-}
-
-Result<std::unique_ptr<RealFacilities>> RealFacilities::openDesktopDrawing(const Options& o) {
-  return openDrawing(o, artFolders());
-}
-
-void RealFacilities::connect(const Options& o) {
-  storage = std::make_unique<FileStorage>(o.storage ? std::filesystem::path(*o.storage)
-                                                    : FileStorage::defaultDir());
+  Result<std::unique_ptr<RealFacilities>> opened = openDrawing(o, artFolders());
+  if (!opened) return opened;
+  RealFacilities& f = **opened;
+  f.storage = std::make_unique<FileStorage>(o.storage ? std::filesystem::path(*o.storage)
+                                                      : FileStorage::defaultDir());
   // The feed may come as slowly as it likes while inicio lasts.
-  http = std::make_unique<CurlHttpClient>(feedRequestLimits());
+  f.http = std::make_unique<CurlHttpClient>(feedRequestLimits());
   // Pictures as sharp as the output: the scale, or the first window's density.
-  images = std::make_unique<PictureLoader>(renderer->sdl(), renderer->density(),
-                                           std::make_unique<CurlPictureFetch>());
-  network = std::make_unique<NetworkStatus>(o.server, o.offline);
-  browser = std::make_unique<SystemBrowser>(o.headless);
+  f.images = std::make_unique<PictureLoader>(f.renderer->sdl(), f.renderer->density(),
+                                             std::make_unique<CurlPictureFetch>());
+  f.network = std::make_unique<NetworkStatus>(o.server, o.offline);
+  f.browser = std::make_unique<SystemBrowser>(o.headless);
+  return opened;
 }
 
 }  // namespace tc

@@ -31,11 +31,6 @@ class RealFacilities {
   /// could be is told by fonts->ready(). The headless and the unpaced (fast) options, the scale, the storage, the
   /// server, offline and the date are read from `options`.
   static Result<std::unique_ptr<RealFacilities>> open(const Options& options);
-  /// open() in two steps: the drawing, as openDrawing() with the art where the desktop keeps
-  /// it, then the rest (the storage folder, HTTP and the pictures through curl, the network's
-  /// state and the browser), which the host wires only once its command line has been checked.
-  static Result<std::unique_ptr<RealFacilities>> openDesktopDrawing(const Options& options);
-  void connect(const Options& options);
   /// The part the desktop and the page share: the fonts, the renderer, the art (from the
   /// first of `artFolders` that holds any), the dialog and the clock. The caller wires the
   /// rest.

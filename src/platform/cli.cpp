@@ -57,9 +57,6 @@ struct OptionRow {
   bool (*set)(Options& o, const std::string& value);
   /// The option that this one goes with, or nullptr.
   const char* goesWith = nullptr;
-  /// Whether the value is a URL that the option takes, read with the URL parser; nullptr for
-  /// an option whose value is no URL.
-  bool (*takesUrl)(const std::string& value) = nullptr;
 };
 
 const OptionRow kOptions[] = {
@@ -68,9 +65,8 @@ const OptionRow kOptions[] = {
      kServerUrlRule,
      [](Options& o, const std::string& v) {
        o.server = v;
-       return true;
-     },
-     nullptr, isServerUrl},
+       return isServerUrl(v);
+     }},
     {"--storage", "DIR", "app storage folder, where the feed's local copy is kept\n"
      "default: {storage}",
      "a folder", [](Options& o, const std::string& v) { return setText(o.storage, v); }},
@@ -181,7 +177,7 @@ std::optional<LocalDate> parseDate(std::string_view text) {
 }
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
-                                     std::string defaultServer, UrlCheck urls) {
+                                     std::string defaultServer) {
   CommandLine cl;
   cl.options.server = defaultServer;
   cl.defaultServer = std::move(defaultServer);
@@ -200,8 +196,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args,
     const std::string takes = name + " takes " + row->takes;
     // A list's values are "" only when it is given with none.
     auto set = [&](const std::string& v) {
-      return !(takesList(*row) && v.empty()) && row->set(cl.options, v) &&
-             (!row->takesUrl || urls == UrlCheck::later || row->takesUrl(v));
+      return !(takesList(*row) && v.empty()) && row->set(cl.options, v);
     };
     if (!takesValue(*row)) {
       if (inlineValue) return Failure{name + " takes no value"};

@@ -8,7 +8,6 @@
 #include "platform/result.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "platform/url.h"
 
 namespace tc {
 
@@ -56,8 +55,7 @@ struct CommandLine {
 };
 /// Parses the arguments after the program name. On a bad option, a missing or bad value or
 /// a bad URL, the failure is one line saying what is wrong and what was expected.
-Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string defaultServer,
-                                     UrlCheck urls = UrlCheck::now);
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string defaultServer);
 
 /// What --help shows as defaults and choices.
 struct UsageDefaults {

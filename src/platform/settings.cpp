@@ -17,8 +17,7 @@ std::filesystem::path settingsFile() {
   return std::filesystem::path(home.empty() ? "." : home) / ".config/tarvik-clima/settings.ini";
 }
 
-Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file,
-                                                  UrlCheck urls) {
+Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::optional<std::string>();
   const Result<std::string> text = readTextFile(file);
@@ -35,7 +34,7 @@ Result<std::optional<std::string>> settingsServer(const std::filesystem::path& f
                                 ? ""
                                 : line.value.substr(first, line.value.find_last_not_of(" \t") -
                                                                first + 1);
-    if (urls == UrlCheck::now && !isServerUrl(url))
+    if (!isServerUrl(url))
       return Failure{file.string() + ":" + std::to_string(line.number) + ": server takes " +
                      kServerUrlRule + ", not \"" + terminalSafe(url) + "\""};
     return std::optional<std::string>(url);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/result.h"
-#include "platform/url.h"
 
 namespace tc {
 
@@ -14,8 +13,7 @@ std::filesystem::path settingsFile();
 
 /// The server that the settings file `file` names, as `server=URL` in its `[app]` section;
 /// nothing when the file or the key is absent. The failure names the file and the line of a
-/// value that is no server URL (read as `urls` says), or the file when it cannot be read.
-Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file,
-                                                  UrlCheck urls = UrlCheck::now);
+/// value that is no server URL, or the file when it cannot be read.
+Result<std::optional<std::string>> settingsServer(const std::filesystem::path& file);
 
 }  // namespace tc

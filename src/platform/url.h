@@ -30,10 +30,6 @@ std::string originOf(const WebUrl& url);
 /// URL with a host and at most a port and a path, since the feed's path goes after it, and a
 /// user name would show in every line about a request.
 bool isServerUrl(const std::string& text);
-/// Whether the server URLs of the command line and the settings are read with the parser as
-/// they are parsed, or taken as given, to be read by a second parse once the parser's library
-/// has loaded (the desktop loads it while SDL starts).
-enum class UrlCheck { now, later };
 /// What a server URL must be, for the line that refuses one.
 inline constexpr const char* kServerUrlRule =
     "an http or https URL with a host, an optional port from 1 to 65535 and path, and no "

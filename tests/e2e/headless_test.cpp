@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 
@@ -125,57 +124,6 @@ TEST_F(Headless, BadCommandLinesGiveOneLineAndStatusTwo) {
     EXPECT_EQ(r.status, 2) << extra.front() << ": " << r.stderrText;
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
   }
-}
-
-/// The server URL is read once libcurl has loaded, while SDL and the renderer start: a
-/// refused one is still told as the first bad option given, and nothing is written.
-TEST_F(Headless, ARefusedServerIsToldFirstAndNothingIsWritten) {
-  const std::string server =
-      "--server takes an http or https URL with a host, an optional port from 1 to 65535 and "
-      "path, and no user, ?query or #fragment, not \"ftp://x/\"";
-  const std::string frames = "--frames takes a whole number of frames, 0 or more, not \"many\"";
-  struct Case {
-    std::vector<std::string> args;
-    std::string line;
-  };
-  const std::vector<Case> cases = {
-      {{"--server", "ftp://x/"}, server},
-      {{"--server", "ftp://x/", "--frames", "many"}, server},
-      {{"--frames", "many", "--server", "ftp://x/"}, frames},
-      {{"--server", "ftp://x/", "--ca-file", path("missing.pem")}, server},
-      {{"--server", "ftp://x/", "--start", "Nowhere"}, server},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"--headless", "--storage", path("new"), "--frames", "1",
-                                     "--screenshot", "0:" + path("shot.png")};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const test::RunResult r = test::runHeadless(args);
-    EXPECT_EQ(r.status, 2) << r.stderrText;
-    EXPECT_EQ(r.stderrText, "tarvik-clima: " + c.line + "\n");
-    EXPECT_FALSE(fs::exists(path("shot.png")));
-    EXPECT_FALSE(fs::exists(path("new")));
-  }
-}
-
-/// libcurl is opened by the app, not linked: one that cannot be opened ends the start with
-/// one line and status 1 before anything is written, as a missing one does.
-TEST_F(Headless, ALibcurlThatCannotBeOpenedIsAStartFailureOfOneLine) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a sanitizer build links libcurl (CMakeLists.txt)";
-#endif
-  write("libcurl.so.4", "not a library");
-  const char* before = std::getenv("LD_LIBRARY_PATH");
-  const std::string saved = before ? before : "";
-  setenv("LD_LIBRARY_PATH", dir.c_str(), 1);
-  auto args = base();
-  args.insert(args.end(), {"--frames", "1", "--screenshot", "0:" + path("shot.png")});
-  const test::RunResult r = test::runHeadless(args);
-  if (before) setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
-  else unsetenv("LD_LIBRARY_PATH");
-  EXPECT_EQ(r.status, 1) << r.stderrText;
-  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
-  EXPECT_EQ(r.stderrText.rfind("tarvik-clima: cannot open libcurl.so.4: ", 0), 0u) << r.stderrText;
-  EXPECT_FALSE(fs::exists(path("shot.png")));
 }
 
 TEST_F(Headless, AWindowWithoutADisplayFailsToStart) {

@@ -79,9 +79,8 @@ TEST_F(Installed, PutsEveryFileInPlace) {
 }
 
 // The package as cpack makes it for a user of `cpack -G DEB`: the licence terms are where
-// Debian keeps every package's, readable by all, in the machine-readable format, and the
-// package depends on the libraries that the app links and on libcurl, which it opens.
-TEST_F(Installed, PackageCarriesTheCopyrightFileAndNamesItsLibraries) {
+// Debian keeps every package's, readable by all, in the machine-readable format.
+TEST_F(Installed, PackageCarriesTheCopyrightFile) {
   const fs::path out = root_->path() / "package";
   fs::create_directories(out);
   ASSERT_EQ(sh("cd '" + out.string() + "' && cpack -G DEB --config '" TC_BUILD_DIR
@@ -105,11 +104,6 @@ TEST_F(Installed, PackageCarriesTheCopyrightFileAndNamesItsLibraries) {
   EXPECT_EQ(text, readAll(TC_SOURCE_DIR "/data/copyright"));
   EXPECT_EQ(text.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
   EXPECT_NE(text.find("\nFiles: *\nCopyright: "), std::string::npos) << text;
-  const fs::path depends = out / "depends";
-  ASSERT_EQ(sh("(dpkg-deb -f '" + deb.string() + "' Depends > '" + depends.string() + "')"), 0);
-  const std::string names = readAll(depends);
-  EXPECT_NE(names.find("libcurl4 (>= 7.85.0)"), std::string::npos) << names;
-  EXPECT_NE(names.find("libsdl2-2.0-0"), std::string::npos) << names;  // found by dpkg-shlibdeps
 }
 
 TEST_F(Installed, DesktopEntryAndAppStreamMetadataValidate) {

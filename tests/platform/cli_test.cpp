@@ -155,21 +155,6 @@ TEST(CommandLine, Errors) {
   for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args, kDefault).error(), c.error);
 }
 
-/// Read before the URL parser has loaded, a server URL is taken as given and every other
-/// value is still checked; read again with the parser, the same command line gives the error
-/// of its first bad option.
-TEST(CommandLine, ServerUrlsReadLater) {
-  const Result<CommandLine> given =
-      parseCommandLine({"--server", "ftp://host/", "--headless"}, kDefault, UrlCheck::later);
-  ASSERT_TRUE(given) << given.error();
-  EXPECT_EQ(given->options.server, "ftp://host/");
-  EXPECT_TRUE(given->serverGiven && given->options.headless);
-  const std::vector<std::string> twoBad = {"--server", "ftp://host/", "--frames", "many"};
-  const std::string frames = "--frames takes a whole number of frames, 0 or more, not \"many\"";
-  EXPECT_EQ(parseCommandLine(twoBad, kDefault, UrlCheck::later).error(), frames);
-  EXPECT_EQ(parseCommandLine(twoBad, kDefault).error(), server("ftp://host/"));
-}
-
 TEST(CommandLine, DatesKeepTheCalendar) {
   const std::pair<const char*, bool> cases[] = {
       {"2024-02-29", true},  {"2023-02-29", false},  // every fourth year is a leap year,

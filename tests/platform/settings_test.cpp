@@ -46,9 +46,6 @@ TEST(Settings, ServerRows) {
       EXPECT_EQ(*got, c.server) << c.text;
     }
   }
-  // Read before the URL parser has loaded, the server is taken as given.
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << "[app]\nserver= ftp://a/ \n";
-  EXPECT_EQ(*settingsServer(file, UrlCheck::later), "ftp://a/");
   EXPECT_EQ(*settingsServer(dir.path() / "absent.ini"), std::nullopt);
   EXPECT_EQ(settingsServer(dir.path()).error(), "cannot read the settings file " + dir.path().string());
 }
