@@ -1061,6 +1061,35 @@ TEST(SdlRenderer, PicturesInTilesThatShowAreToldSoInEveryFrame) {
   }
 }
 
+// Where a tile is no whole number of pixels high, as in a window of 432 x 720 (0.9), the tiles
+// still meet: no row of the fill shows through a picture that covers the display.
+TEST(SdlRenderer, TilesMeetWithoutAGapWhereTheyAreNoWholeNumberOfPixelsHigh) {
+  test::Offscreen off;
+  ASSERT_TRUE(off.ready()) << off.error;
+  for (const double scale : {0.9, 1.1, 1.3}) {
+    std::string error;
+    auto renderer = SdlRenderer::offscreen(&error, scale);
+    ASSERT_TRUE(renderer) << error;
+    auto picture = swatch(renderer->sdl(), 255);
+    Canvas canvas(*off.fonts);
+    for (const double viewTop : {0.0, 300.0, 301.0, 457.0}) {
+      canvas.image(picture, 0, 0, 0, 60, 400);  // 480 x 3200
+      FrameRecord rec;
+      rec.fill = kBlack;
+      rec.viewTop = viewTop;
+      rec.ops = canvas.takeOps();
+      rec.number = off.frames++;
+      renderer->draw(rec, *off.fonts);
+      const SDL_Surface* s = renderer->surface();
+      int bareRows = 0;
+      for (int y = 0; y < s->h; ++y)
+        bareRows += static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + s->w / 2] ==
+                    SDL_MapRGB(s->format, 0, 0, 0);
+      EXPECT_EQ(bareRows, 0) << "scale " << scale << ", view top " << viewTop;
+    }
+  }
+}
+
 /// A picture of 16 x 16 units at `density` pixels a unit whose texels run through every
 /// alpha, from clear to opaque, and through colours, as a row's card's edge and panel do.
 std::shared_ptr<SurfacePicture> alphaRamp(SDL_Renderer* r, double density) {

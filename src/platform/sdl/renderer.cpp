@@ -394,12 +394,13 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
         rotated_->get(*fonts_, *text);
   const auto firstTile = static_cast<long>(std::floor(viewTop / kTileHeight));
   const auto lastTile = static_cast<long>(std::ceil((viewTop + kLogicalHeight) / kTileHeight));
+  const double reach = tileRows() / scale_;
   std::vector<size_t> in;
   for (long index = firstTile; index < lastTile; ++index) {
     const double top = static_cast<double>(index) * kTileHeight;
     in.clear();
     for (size_t i = 0; i < count; ++i)
-      if (spans[i].reaches(top, top + kTileHeight)) in.push_back(i);
+      if (spans[i].reaches(top, top + reach)) in.push_back(i);
     Tile* tile = tiles_.find(index);
     if (!tile || !tileShows(*tile, fill, ops, in)) tile = composeTile(index, fill, ops, in);
     if (!tile) return false;
@@ -411,10 +412,14 @@ bool SdlRenderer::drawTiles(Color fill, const std::vector<DrawOp>& ops, size_t c
     int tw = 0, th = 0;
     SDL_QueryTexture(tile->texture, nullptr, nullptr, &tw, &th);
     // On a whole pixel of the output, as level text is, so that its pixels are copied as
-    // they are.
-    const SDL_FRect dst{0, static_cast<float>(onWholePixel(top - viewTop)),
-                        static_cast<float>(tw / scale_), static_cast<float>(th / scale_)};
-    copy({tile->texture, std::nullopt, dst, 0, {}, SDL_FLIP_NONE, false});
+    // they are, and down to the next tile's first pixel: where a tile is not a whole number
+    // of pixels high, its rows on the output are one more or one fewer from tile to tile.
+    const double y = onWholePixel(top - viewTop);
+    const int rows = std::min(
+        th, static_cast<int>(std::lround((onWholePixel(top + kTileHeight - viewTop) - y) * scale_)));
+    const SDL_FRect dst{0, static_cast<float>(y), static_cast<float>(tw / scale_),
+                        static_cast<float>(rows / scale_)};
+    copy({tile->texture, SDL_Rect{0, 0, tw, rows}, dst, 0, {}, SDL_FLIP_NONE, false});
   }
   return true;
 }
@@ -443,7 +448,7 @@ bool SdlRenderer::tileShows(const Tile& tile, Color fill, const std::vector<Draw
 Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>& ops,
                                const std::vector<size_t>& in) {
   const int w = static_cast<int>(std::lround(kLogicalWidth * scale_));
-  const int h = static_cast<int>(std::lround(kTileHeight * scale_));
+  const int h = tileRows();
   Tile* tile = tiles_.find(index);
   if (!tile || tile->scale != scale_) {
     SDL_Texture* t =
@@ -463,7 +468,7 @@ Tile* SdlRenderer::composeTile(long index, Color fill, const std::vector<DrawOp>
   SDL_RenderClear(renderer_);
   const bool waiting = std::exchange(waiting_, false);
   composing_ = true;
-  areaHeight_ = kTileHeight;
+  areaHeight_ = h / scale_;
   const double top = static_cast<double>(index) * kTileHeight;
   tile->ops.clear();
   tile->textures.clear();

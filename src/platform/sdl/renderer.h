@@ -127,6 +127,8 @@ class SdlRenderer {
                     const std::vector<size_t>& in);
   /// The texture an image op shows wherever it stands: the picture or the box of one pending.
   SDL_Texture* tileTexture(const ImageOp& op) const;
+  /// A tile's height in pixels of the output: the pixel a tile's height in units ends in.
+  int tileRows() const { return static_cast<int>(std::ceil(kTileHeight * scale_ - 1e-9)); }
   /// SDL's window events that leave the window's picture to be drawn again.
   static int watchWindow(void* self, SDL_Event* e);
   /// The texture an image op copies, null when it does not reach the display or has none.
