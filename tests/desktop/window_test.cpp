@@ -18,6 +18,10 @@ using namespace std::chrono_literals;
 
 /// The fill of the dialog's button, which nothing else on the demo's menu has.
 constexpr Uint8 kButton[3] = {0x1F, 0x6B, 0x2E};
+/// How long an app asked to end may take to be gone: these tests check that it ends, not how
+/// fast (a benchmark does); a sanitizer build that ends in 0.1 s on a quiet machine has taken
+/// over a second on a busy one.
+constexpr auto kEnding = 10s;
 
 /// Pixels of the dialog button's colour in the picture.
 int buttonPixels(SDL_Surface* s) {
@@ -135,7 +139,7 @@ class Window : public testing::Test {
   /// Ends the app by Ctrl+Q.
   void quit() {
     test::output("xdotool windowactivate --sync " + id + " key ctrl+q");
-    EXPECT_EQ(test::waitExit(app, 2s), 0) << "Ctrl+Q did not end the app";
+    EXPECT_EQ(test::waitExit(app, kEnding), 0) << "Ctrl+Q did not end the app";
     app = -1;
   }
   /// The window's place on the display: "X,Y WxH".
@@ -238,9 +242,9 @@ TEST_F(Window, AnOpenDialogKeepsTheWindowAnsweringAndCloseEndsTheApp) {
   ASSERT_TRUE(test::waitFor([&] {
     return field(test::output("xwininfo -id " + id), "Width:") == 600 && dialogShown("dialog_resized");
   }, 5s)) << "the dialog was not drawn again after a resize";
-  // The window manager's close button: the app ends within a second.
+  // The window manager's close button ends the app.
   test::output("wmctrl -i -c " + id);
-  EXPECT_EQ(test::waitExit(app, 1s), 0) << "the app did not end within a second";
+  EXPECT_EQ(test::waitExit(app, kEnding), 0) << "the close button did not end the app";
   app = -1;
 }
 
@@ -249,7 +253,7 @@ TEST_F(Window, ReturnClosesTheDialogAndCtrlQEndsTheApp) {
   test::output("xdotool windowactivate --sync " + id + " key Return");
   EXPECT_TRUE(test::waitFor([&] { return !dialogShown(); }, 5s)) << "Return left the dialog open";
   test::output("xdotool windowactivate --sync " + id + " key ctrl+q");
-  EXPECT_EQ(test::waitExit(app, 1s), 0) << "Ctrl+Q did not end the app";
+  EXPECT_EQ(test::waitExit(app, kEnding), 0) << "Ctrl+Q did not end the app";
   app = -1;
 }
 
