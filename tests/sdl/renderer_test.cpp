@@ -888,6 +888,21 @@ std::vector<Uint8> surfacePixels(const SdlRenderer& renderer) {
   return std::vector<Uint8>(p, p + s->pitch * s->h);
 }
 
+/// The pictures of the content that `record(viewTop, empty)` makes, at `viewTop`, drawn whole
+/// and then through tiles: the first frame after the view top moves with other ops before it
+/// draws the content whole, a scroll from 40 units above draws it through tiles.
+template <typename Record>
+std::pair<std::vector<Uint8>, std::vector<Uint8>> untiledAndTiled(SdlRenderer& renderer,
+                                                                  const SdlFonts& fonts,
+                                                                  Record record, double viewTop) {
+  renderer.draw(record(0, true), fonts);
+  renderer.draw(record(viewTop, false), fonts);
+  std::vector<Uint8> untiled = surfacePixels(renderer);
+  renderer.draw(record(viewTop - 40, false), fonts);
+  renderer.draw(record(viewTop, false), fonts);
+  return {std::move(untiled), surfacePixels(renderer)};
+}
+
 // Scrolled content is composed into tiles and copied: a tile is kept while its ops stay the
 // same, composed again when one of them changes or a picture in it arrives, and the display
 // shows the pixels it shows drawn without tiles. The ops pinned to the display (here the last
@@ -1008,15 +1023,8 @@ TEST(SdlRenderer, TilesShowTheUntiledPixelsAtFractionalDensities) {
       rec.number = off.frames++;
       return rec;
     };
-    auto pixels = [&] { return surfacePixels(*renderer); };
     for (const double viewTop : {260.0, 300.0, 302.0, 310.0}) {
-      // Drawn whole when the view top moves with other ops before, then as tiles.
-      renderer->draw(record(0, true), *off.fonts);
-      renderer->draw(record(viewTop), *off.fonts);
-      const std::vector<Uint8> untiled = pixels();
-      renderer->draw(record(viewTop - 40), *off.fonts);
-      renderer->draw(record(viewTop), *off.fonts);
-      const std::vector<Uint8> tiled = pixels();
+      const auto [untiled, tiled] = untiledAndTiled(*renderer, *off.fonts, record, viewTop);
       size_t differ = 0;
       for (size_t i = 0; i < tiled.size(); ++i) differ += std::abs(tiled[i] - untiled[i]) > 40;
       EXPECT_EQ(differ, 0u) << "density " << density << ", view top " << viewTop;
@@ -1146,14 +1154,8 @@ TEST(SdlRenderer, TranslucentPicturesInTilesShowTheUntiledPixels) {
         rec.number = off.frames++;
         return rec;
       };
-      auto pixels = [&] { return surfacePixels(*renderer); };
-      // Drawn whole when the view top moves with other ops before, then as tiles.
-      renderer->draw(record(0, true), *off.fonts);
-      renderer->draw(record(700), *off.fonts);
-      const std::vector<Uint8> untiled = pixels();
-      renderer->draw(record(660), *off.fonts);
-      renderer->draw(record(700), *off.fonts);
-      EXPECT_TRUE(pixels() == untiled) << c.what << " at density " << density;
+      const auto [untiled, tiled] = untiledAndTiled(*renderer, *off.fonts, record, 700);
+      EXPECT_TRUE(tiled == untiled) << c.what << " at density " << density;
     }
   }
   off.fonts->setDensity(1);
