@@ -1,7 +1,8 @@
 // empty_frame FILE: the floor of the app's start. An SDL2 program that opens the renderer the
 // headless app draws with (SDL's dummy video driver, a software renderer on a 480 x 800
 // ARGB8888 surface), draws one frame and writes one byte into FILE once it is drawn, as the
-// app starts writing the picture of its first frame.
+// app starts writing the picture of its first frame. Built a second time as empty_frame_linked,
+// which loads every library the app loads before its first frame and uses none of them.
 #include <SDL.h>
 
 #include <cstdio>

@@ -217,15 +217,19 @@ void start(const std::string& arm, const test::FeedServer& demo) {
   const std::vector<std::string> app = {appBinary(), "--headless", "--server", demo.base(),
                                         "--storage", (dir.path() / "storage").string(),
                                         "--frames", "1", "--screenshot", "0:{}"};
-  std::vector<double> runs, floors;
-  for (int i = 0; i < 9; ++i) {  // in turn, so that both see the same machine
+  std::vector<double> runs, floors, linked;
+  for (int i = 0; i < 9; ++i) {  // in turn, so that all three see the same machine
     runs.push_back(runWithPicture(app, dir.path()).firstByteMs);
     floors.push_back(runWithPicture({besideBench("empty_frame"), "{}"}, dir.path()).firstByteMs);
+    linked.push_back(
+        runWithPicture({besideBench("empty_frame_linked"), "{}"}, dir.path()).firstByteMs);
   }
   report(arm, "first_frame_ms", median(runs));
   report(arm, "first_frame_min_ms", *std::min_element(runs.begin(), runs.end()));
   report(arm, "empty_sdl_frame_ms", median(floors));
   report(arm, "ratio", median(runs) / median(floors));
+  report(arm, "linked_empty_frame_ms", median(linked));
+  report(arm, "linked_ratio", median(linked) / median(floors));
 }
 
 void runEnd(const std::string& arm, const test::FeedServer& demo) {
