@@ -272,7 +272,6 @@ def main():
         parser.error(f"no such folder: {args.root}")
 
     server = FeedServer(("127.0.0.1", args.port), Handler)
-    server.daemon_threads = True
     server.root = os.path.realpath(args.root)
     server.faults = args.fault
     if args.log:
