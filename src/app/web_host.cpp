@@ -152,9 +152,9 @@ EM_BOOL tick(double shown, void* page) {
   // After a pause (a hidden tab) the frames go on from this one rather than catch up.
   p.nextDue = std::max(p.nextDue + kFrameMs, shown);
   runFrame(p);
-  if (!p.artReady && emscripten_get_now() - now < kQuietFrameMs)
-    p.artReady = !p.real->art->prepareNext();
-  while (p.real->images->startNext() && emscripten_get_now() - now < kQuietFrameMs) {
+  const auto quiet = [&] { return emscripten_get_now() - now < kQuietFrameMs; };
+  if (!p.artReady && quiet()) p.artReady = !p.real->art->prepareNext();
+  while (p.real->images->startNext() && quiet()) {
   }
   return EM_TRUE;
 }
